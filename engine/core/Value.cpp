@@ -1,7 +1,8 @@
 #include "core/Value.h"
 
-#include <cstdlib>
 #include <fmt/core.h>
+
+#include <cstdlib>
 
 namespace engine {
 

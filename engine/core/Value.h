@@ -47,8 +47,7 @@ class Value {
   const Value& operator[](const std::string& key) const;
 
  private:
-  std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<ValueVector>,
-               std::shared_ptr<ValueMap>>
+  std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<ValueVector>, std::shared_ptr<ValueMap>>
       data_;
 };
 
