@@ -48,6 +48,13 @@ size_t ActionManager::count(Node* target) const {
   return n;
 }
 
+void ActionManager::clear() {
+  auto doomed = std::move(entries_);
+  auto added = std::move(added_);
+  entries_.clear();
+  added_.clear();
+}
+
 void ActionManager::update(float dt) {
   updating_ = true;
   for (size_t i = 0; i < entries_.size(); ++i) {

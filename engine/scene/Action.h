@@ -45,6 +45,8 @@ class ActionManager {
   Action* byTag(int tag, Node* target) const;
   size_t count(Node* target) const;
   void update(float dt);
+  // Drops every action; those that hold nodes let go of them after the list is empty.
+  void clear();
 
  private:
   struct Entry {

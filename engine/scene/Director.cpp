@@ -98,6 +98,13 @@ void Director::draw(Renderer& renderer) {
   if (running_) running_->visit(renderer, Mat4(1.f));
 }
 
+Director::~Director() {
+  // Nodes that die now still reach the managers, so drop the scenes and actions while those are whole.
+  pending_ = nullptr;
+  running_ = nullptr;
+  actions_.clear();
+}
+
 void Director::reset() {
   pending_ = nullptr;
   if (running_) {
@@ -107,6 +114,7 @@ void Director::reset() {
   }
   events_.setRoot(nullptr);
   events_.removeAll();
+  actions_.clear();
   hooks_.clear();
   animating_ = true;
   ended_ = false;

@@ -67,6 +67,7 @@ class Director {
 
  private:
   Director() = default;
+  ~Director();
   void applyPendingScene();
   void enter(Ptr<Scene> scene);
 

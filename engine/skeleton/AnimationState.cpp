@@ -139,6 +139,13 @@ void AnimationState::clearTracks() {
   tracks_.clear();
 }
 
+std::vector<Ptr<TrackEntry>> AnimationState::currentEntries() const {
+  std::vector<Ptr<TrackEntry>> entries;
+  for (const auto& [index, track] : tracks_)
+    if (track.current) entries.push_back(track.current);
+  return entries;
+}
+
 Ptr<TrackEntry> AnimationState::current(int index) const {
   auto it = tracks_.find(index);
   return it == tracks_.end() ? nullptr : it->second.current;

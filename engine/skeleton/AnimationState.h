@@ -84,6 +84,8 @@ class AnimationState {
   void clearTracks();
 
   Ptr<TrackEntry> current(int track) const;
+  // The current entries of all tracks, lowest track first.
+  std::vector<Ptr<TrackEntry>> currentEntries() const;
 
   void setTimeScale(float scale);  // negative counts as 0
   float timeScale() const { return timeScale_; }
