@@ -14,7 +14,10 @@ Director& director() { return Director::instance(); }
 
 Ptr<Node> Node::create() { return make<Node>(); }
 
-Node::Node() = default;
+Node::Node() {
+  static uint64_t next = 0;
+  serial_ = ++next;
+}
 
 Node::~Node() {
   // Actions, schedules and listeners end with their node.

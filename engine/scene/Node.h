@@ -149,6 +149,8 @@ class Node : public Ref {
   // Who made this node and from what (a file or frame name), shown by the playtest driver.
   const std::string& source() const { return source_; }
   void setSource(std::string s) { source_ = std::move(s); }
+  // A number unique to this node for the whole run.
+  uint64_t serial() const { return serial_; }
   // Extra fields for the playtest driver's node list, as JSON members without braces.
   virtual std::string describe() const { return {}; }
 
@@ -188,6 +190,7 @@ class Node : public Ref {
   bool cascadeColor_ = true, cascadeOpacity_ = true;
 
   bool running_ = false;
+  uint64_t serial_;
 };
 
 }  // namespace engine

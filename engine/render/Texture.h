@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "core/Files.h"
+#include "core/Ref.h"
+#include "render/Image.h"
+#include "scene/Types.h"
+
+namespace engine {
+
+// A picture on the graphics card. Pixels are stored premultiplied; rows from the top, so uv (0, 0) is the top left.
+// The pixels are sent at the first draw, so textures (and their sizes) exist without a graphics context too.
+// Sizes are in pixels, drawn at one point per pixel.
+class Texture : public Ref {
+ public:
+  static Ptr<Texture> create(const Image& image);
+  // Straight-alpha RGBA pixels, rows from the top.
+  static Ptr<Texture> fromRgba(int width, int height, const Bytes& rgba);
+  // An empty texture for drawing into (render textures); owns a frame buffer when one can be made.
+  static Ptr<Texture> createTarget(int width, int height);
+  ~Texture() override;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Size size() const { return {float(width_), float(height_)}; }
+
+  // Mipmaps are made at upload (or at once if already uploaded) and used when the texture is drawn smaller.
+  void generateMipmaps();
+  bool hasMipmaps() const { return mipmaps_; }
+  // Linear filtering (default) or nearest.
+  void setAntiAlias(bool on);
+
+  // The graphics library's name for the texture, uploading it first; 0 without a graphics context.
+  uint32_t glName() const;
+  // The frame buffer of a target texture (made at first use); 0 for other textures or without a context.
+  uint32_t framebuffer();
+  const std::string& path() const { return path_; }
+  void setPath(std::string p) { path_ = std::move(p); }
+
+ private:
+  void upload() const;
+  void applyFilter() const;
+  bool makeFramebuffer();
+
+  int width_ = 0, height_ = 0;
+  mutable Bytes pending_;  // premultiplied pixels waiting for upload
+  mutable uint32_t name_ = 0;
+  uint32_t framebuffer_ = 0, depthStencil_ = 0;
+  bool mipmaps_ = false, antiAlias_ = true, target_ = false;
+  std::string path_;
+};
+
+}  // namespace engine
