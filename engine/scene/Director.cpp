@@ -1,5 +1,6 @@
 #include "scene/Director.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/MainQueue.h"
@@ -11,7 +12,8 @@ Director& Director::instance() {
   return director;
 }
 
-float Director::eyeDistance() const { return visibleSize_.height / 1.1566f; }
+// With a 60 degree field of view, this distance shows the plane z = 0 at one point per point.
+float Director::eyeDistance() const { return visibleSize_.height / (2 * std::tan(glm::radians(30.f))); }
 
 Mat4 Director::projection() const {
   float w = visibleSize_.width, h = visibleSize_.height, eye = eyeDistance();
