@@ -26,10 +26,11 @@ class Node : public Ref {
 
   // Tree.
   void addChild(Node* child);
-  void addChild(Node* child, int localZ);
+  // Containers that place their children elsewhere (scroll views, layouts) override these two.
+  virtual void addChild(Node* child, int localZ);
   void addChild(Node* child, int localZ, int tag);
   void addChild(Node* child, int localZ, const std::string& name);
-  void removeChild(Node* child, bool cleanup = true);
+  virtual void removeChild(Node* child, bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);
   void removeChildByName(const std::string& name, bool cleanup = true);
   void removeAllChildren(bool cleanup = true);

@@ -23,7 +23,7 @@ class Layout : public Widget {
 
   // Children added through the layout are placed by it (these hide the node's own, which place nothing).
   void addChild(Node* child) { addChild(child, child ? child->localZ() : 0); }
-  void addChild(Node* child, int localZ) { addLaidOutChild(child, localZ); }
+  void addChild(Node* child, int localZ) override { addLaidOutChild(child, localZ); }
   void addChild(Node* child, int localZ, int tag);
   void addChild(Node* child, int localZ, const std::string& name);
 

@@ -60,7 +60,7 @@ class ScrollView : public Layout {
   const std::vector<Ptr<Node>>& children() const { return inner_->children(); }
   Node* childByTag(int tag) const { return inner_->childByTag(tag); }
   Node* childByName(const std::string& name) const { return inner_->childByName(name); }
-  void removeChild(Node* child, bool cleanup = true) { inner_->removeChild(child, cleanup); }
+  void removeChild(Node* child, bool cleanup = true) override { inner_->removeChild(child, cleanup); }
   void removeAllChildren(bool cleanup = true) { inner_->removeAllChildren(cleanup); }
 
   // Scrolling by program; time 0 jumps. Attenuated: slowing down towards the end.

@@ -317,3 +317,28 @@ TEST_F(Lists, AScaledListFollowsTheFingerOnTheScreen) {
   frames(10);
   EXPECT_FLOAT_EQ(list.y(), -750);
 }
+
+TEST_F(Lists, OnlyTheScrollDirectionsMoveTheContent) {
+  struct Case {
+    ScrollView::Direction direction;
+    Vec2 moved;
+  };
+  for (auto c : {Case{ScrollView::Direction::Vertical, {0, 60}}, Case{ScrollView::Direction::Horizontal, {-60, 0}},
+                 Case{ScrollView::Direction::Both, {-70, 70}}}) {
+    auto view = ScrollView::create();
+    view->setContentSize({300, 400});
+    view->setInnerContainerSize({900, 1200});
+    view->setDirection(c.direction);
+    scene->addChild(view);
+    Vec2 start = view->innerContainerPosition();
+    Finger f;
+    f.down(200, 200);
+    // The threshold is 10 points along the direction (the length of the move for both): one or two moves.
+    f.slide(-80, 80, 8);
+    frames(20);
+    f.up();
+    frames(5);
+    EXPECT_EQ(view->innerContainerPosition() - start, c.moved) << int(c.direction);
+    view->removeFromParent();
+  }
+}
