@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene/DeferredList.h"
 #include "scene/Node.h"
 
 namespace engine {
@@ -69,10 +70,7 @@ void ActionManager::update(float dt) {
     }
   }
   updating_ = false;
-  std::erase_if(entries_, [](const Entry& e) { return e.dead; });
-  for (auto& e : added_)
-    if (!e.dead) entries_.push_back(std::move(e));
-  added_.clear();
+  sweep(entries_, added_);
 }
 
 }  // namespace engine

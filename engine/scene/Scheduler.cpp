@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scene/DeferredList.h"
+
 namespace engine {
 
 Scheduler::Entry* Scheduler::find(const void* owner, const std::string& key) {
@@ -79,10 +81,7 @@ void Scheduler::update(float dt) {
     if (!step(entries_[i], dt)) entries_[i].dead = true;
   }
   updating_ = false;
-  std::erase_if(entries_, [](const Entry& e) { return e.dead; });
-  for (auto& e : added_)
-    if (!e.dead) entries_.push_back(std::move(e));
-  added_.clear();
+  sweep(entries_, added_);
 }
 
 }  // namespace engine
