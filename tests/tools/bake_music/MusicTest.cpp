@@ -14,9 +14,10 @@
 
 #include "Music.h"
 #include "Render.h"
-#include "Run.h"
+#include "common/Run.h"
 
 namespace fs = std::filesystem;
+using namespace bake;
 using namespace bake::music;
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "voices/Run.h"
+#include "common/Run.h"
 
-using namespace bake::voices;
+using namespace bake;
 
 TEST(VoiceRun, ReportsStatusOutputAndWhyItFailed) {
   auto echoed = run({"printf", "%s|%s", "two words", "$HOME;*"});

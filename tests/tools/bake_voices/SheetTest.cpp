@@ -4,10 +4,11 @@
 #include <sstream>
 
 #include "Voicing.h"
-#include "voices/Run.h"
+#include "common/Run.h"
 #include "voices/Sheet.h"
 #include "voices/Voices.h"
 
+using namespace bake;
 using namespace bake::voices;
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Job.h"
-#include "voices/Run.h"
+#include "common/Run.h"
 
 namespace voicing {
 
@@ -43,7 +43,7 @@ inline double db(double ratio) { return ratio > 0 ? 20 * std::log10(ratio) : -IN
 inline Heard listen(const std::string& file) {
   Heard heard;
   std::string raw = file + ".heard.f32";
-  auto exit = bake::voices::run({"sox", "-R", "-V1", file, "-t", "f32", "-c", "1", "-r", "44100", raw});
+  auto exit = bake::run({"sox", "-R", "-V1", file, "-t", "f32", "-c", "1", "-r", "44100", raw});
   if (!exit.ok()) {
     heard.error = exit.errors;
     return heard;

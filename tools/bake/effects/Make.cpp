@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Run.h"
+#include "common/Run.h"
 #include "Shape.h"
 
 namespace bake::effects {

@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "Run.h"
+#include "common/Run.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "voices/Audio.h"
-#include "voices/Run.h"
+#include "common/Run.h"
 #include "voices/Sheet.h"
 
 namespace fs = std::filesystem;

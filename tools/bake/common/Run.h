@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace bake::voices {
+namespace bake {
 
 // What a finished program left behind.
 struct Exit {
@@ -23,4 +23,8 @@ std::string findProgram(const std::string& name);
 // "sox: <the last line of stderr>" for a failed run.
 std::string describe(const std::vector<std::string>& argv, const Exit& exit);
 
-}  // namespace bake::voices
+// Runs a program as run() does and keeps what it printed in `logFile`. True when it exited with status 0;
+// otherwise `error` names the command and why, with the end of its output.
+bool runProgram(const std::vector<std::string>& argv, const std::string& logFile, std::string& error);
+
+}  // namespace bake

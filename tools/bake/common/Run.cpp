@@ -1,4 +1,4 @@
-#include "voices/Run.h"
+#include "common/Run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 extern char** environ;
 
-namespace bake::voices {
+namespace bake {
 
 namespace {
 
@@ -112,4 +113,18 @@ std::string describe(const std::vector<std::string>& argv, const Exit& exit) {
   return name + ": " + text;
 }
 
-}  // namespace bake::voices
+bool runProgram(const std::vector<std::string>& argv, const std::string& logFile, std::string& error) {
+  Exit exit = run(argv);
+  std::ofstream(logFile) << exit.output << exit.errors;
+  if (exit.ok()) return true;
+  std::string command;
+  for (const auto& arg : argv) command += (command.empty() ? "" : " ") + arg;
+  // The last lines a failing tool printed are usually the reason.
+  std::string said = exit.output + exit.errors;
+  if (said.size() > 400) said = said.substr(said.size() - 400);
+  error = command + (exit.status < 0 ? " could not run or was killed" : " exited with " + std::to_string(exit.status)) +
+          ": " + said;
+  return false;
+}
+
+}  // namespace bake
