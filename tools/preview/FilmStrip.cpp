@@ -149,7 +149,7 @@ bool filmStrip(const std::string& skeleton, const std::string& atlas, std::vecto
   }
   auto node = engine::SkeletonNode::create(skeleton, atlas);
   if (!node) {
-    error = atlas + ": not an atlas the engine loads";
+    error = atlas + ": not an atlas the engine loads (a sealed texture needs --atlas-key)";
     return false;
   }
   if (!options.skin.empty()) node->setSkin(options.skin);

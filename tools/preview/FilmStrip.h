@@ -8,10 +8,10 @@
 namespace preview {
 
 struct FilmOptions {
-  int frames = 8;     // per animation, from its start to its end
-  float scale = 1;    // of the skeleton node
-  std::string skin;   // empty: the default skin
-  std::string key;    // 32 hex digits, to open a sealed atlas texture
+  int frames = 8;    // per animation, from its start to its end
+  float scale = 1;   // of the skeleton node
+  std::string skin;  // empty: the default skin
+  std::string key;   // 32 hex digits, to open a sealed atlas texture
 };
 
 // A row per animation (all of them when none are named) of frames drawn by the engine itself: a skeleton node in

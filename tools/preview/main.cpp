@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FilmStrip.h"
 #include "Sheet.h"
 
 namespace {
@@ -52,6 +53,7 @@ int sheet(std::vector<std::string> args) {
 // Subcommands by name; a skeleton's film strip joins as another row.
 const std::map<std::string, std::function<int(std::vector<std::string>)>> kCommands = {
     {"sheet", sheet},
+    {"film", preview::filmCommand},
 };
 
 }  // namespace
