@@ -1,7 +1,7 @@
 #include "render/AtlasCipher.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <openssl/hmac.h>
 
 #include <cstring>
 #include <memory>
@@ -29,9 +29,11 @@ void setAtlasKey(uint32_t k0, uint32_t k1, uint32_t k2, uint32_t k3) { atlasKey 
 
 bool atlas::isEncrypted(const Bytes& bytes) { return bytes.size() >= 4 && std::memcmp(bytes.data(), kMagic, 4) == 0; }
 
-std::optional<Bytes> atlas::decrypt(const Bytes& sealed) {
+std::optional<Bytes> atlas::decrypt(const Bytes& sealed) { return decrypt(sealed, atlasKey); }
+
+std::optional<Bytes> atlas::decrypt(const Bytes& sealed, const Key& k) {
   if (!isEncrypted(sealed) || sealed.size() < kHeader) return std::nullopt;
-  auto key = keyBytes(atlasKey);
+  auto key = keyBytes(k);
   CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   const uint8_t* nonce = sealed.data() + 4;
   const uint8_t* tag = nonce + kNonce;
@@ -57,7 +59,10 @@ Bytes atlas::encrypt(const Bytes& plain, const Key& k) {
   uint8_t* nonce = out.data() + 4;
   uint8_t* tag = nonce + kNonce;
   uint8_t* body = tag + kTag;
-  RAND_bytes(nonce, int(kNonce));
+  uint8_t digest[EVP_MAX_MD_SIZE];
+  unsigned digestSize = 0;
+  HMAC(EVP_sha256(), key.data(), int(key.size()), plain.data(), plain.size(), digest, &digestSize);
+  std::memcpy(nonce, digest, kNonce);
   CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   int n = 0, last = 0;
   bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, nullptr, nullptr) == 1 &&

@@ -17,9 +17,11 @@ namespace atlas {
 using Key = std::array<uint32_t, 4>;
 // Whether the bytes start like an encrypted texture.
 bool isEncrypted(const Bytes& bytes);
-// The image bytes, or nothing when the key is wrong or the bytes are damaged.
+// The image bytes, or nothing when the key is wrong or the bytes are damaged; by default under the key set above.
 std::optional<Bytes> decrypt(const Bytes& sealed);
-// For the asset baker and tests: seals image bytes under a key.
+std::optional<Bytes> decrypt(const Bytes& sealed, const Key& key);
+// For the asset baker and tests: seals image bytes under a key. The nonce is drawn from the key and the bytes, so a
+// picture always seals to the same file and two different pictures never share a nonce.
 Bytes encrypt(const Bytes& plain, const Key& key);
 }  // namespace atlas
 

@@ -65,14 +65,15 @@ bool atlasTiles(const std::string& plist, const SheetOptions& options, std::vect
     error = texture + ": cannot be read";
     return false;
   }
-  if (bake::images::isSealedAtlas(bytes)) {
+  if (engine::atlas::isEncrypted(bytes)) {
     bake::images::AtlasKey key;
-    std::vector<uint8_t> plain;
-    if (!bake::images::parseAtlasKey(options.key, key) || !bake::images::decryptAtlas(bytes, key, plain)) {
+    std::optional<engine::Bytes> plain;
+    if (bake::images::parseAtlasKey(options.key, key)) plain = engine::atlas::decrypt(bytes, key);
+    if (!plain) {
       error = texture + ": sealed; give the right --atlas-key";
       return false;
     }
-    bytes = plain;
+    bytes = std::move(*plain);
   }
   Image image;
   if (!bake::images::decodeImage(bytes, image, error)) {

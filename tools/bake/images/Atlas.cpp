@@ -1,9 +1,6 @@
 // Atlas packing, its property list and the sealed texture.
 #include "images/Atlas.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -189,73 +186,12 @@ bool parseAtlasKey(const std::string& hex, AtlasKey& key) {
   return true;
 }
 
-namespace {
-
-constexpr size_t kNonce = 12, kTag = 16, kHeader = 4 + kNonce + kTag;
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
-void keyBytes(const AtlasKey& k, uint8_t key[16]) {
-  for (int i = 0; i < 4; ++i)
-    for (int b = 0; b < 4; ++b) key[i * 4 + b] = uint8_t(k[size_t(i)] >> (24 - 8 * b));
-}
-
-}  // namespace
-
-bool isSealedAtlas(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= kHeader && std::memcmp(bytes.data(), "NCZ1", 4) == 0;
-}
-
-bool decryptAtlas(const std::vector<uint8_t>& sealed, const AtlasKey& k, std::vector<uint8_t>& plain) {
-  if (!isSealedAtlas(sealed)) return false;
-  uint8_t key[16];
-  keyBytes(k, key);
-  const uint8_t* nonce = sealed.data() + 4;
-  const uint8_t* tag = nonce + kNonce;
-  const uint8_t* body = tag + kTag;
-  int size = int(sealed.size() - kHeader), n = 0, last = 0;
-  plain.assign(size_t(size) + 16, 0);
-  CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonce), nullptr) == 1 &&
-            EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key, nonce) == 1 &&
-            EVP_DecryptUpdate(ctx.get(), plain.data(), &n, body, size) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kTag), const_cast<uint8_t*>(tag)) == 1 &&
-            EVP_DecryptFinal_ex(ctx.get(), plain.data() + n, &last) == 1;
-  plain.resize(ok ? size_t(n + last) : 0);
-  return ok;
-}
-
-std::vector<uint8_t> encryptAtlas(const std::vector<uint8_t>& plain, const AtlasKey& k) {
-  uint8_t key[16];
-  keyBytes(k, key);
-  std::vector<uint8_t> out(kHeader + plain.size() + 16);
-  std::memcpy(out.data(), "NCZ1", 4);
-  uint8_t* nonce = out.data() + 4;
-  uint8_t* tag = nonce + kNonce;
-  uint8_t* body = tag + kTag;
-  uint8_t digest[EVP_MAX_MD_SIZE];
-  unsigned digestSize = 0;
-  HMAC(EVP_sha256(), key, sizeof key, plain.data(), plain.size(), digest, &digestSize);
-  std::memcpy(nonce, digest, kNonce);
-  CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  int n = 0, last = 0;
-  bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonce), nullptr) == 1 &&
-            EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key, nonce) == 1 &&
-            EVP_EncryptUpdate(ctx.get(), body, &n, plain.data(), int(plain.size())) == 1 &&
-            EVP_EncryptFinal_ex(ctx.get(), body + n, &last) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTag), tag) == 1;
-  if (!ok) return {};
-  out.resize(kHeader + size_t(n + last));
-  return out;
-}
-
 bool writeAtlas(const Atlas& atlas, const std::string& plistPath, const std::string& texturePath, const AtlasKey* key,
                 std::string& error) {
   std::vector<uint8_t> png;
   if (!encodePng(atlas.texture, png, error)) return false;
   if (key) {
-    png = encryptAtlas(png, *key);
+    png = engine::atlas::encrypt(png, *key);
     if (png.empty()) {
       error = "the texture cannot be sealed";
       return false;

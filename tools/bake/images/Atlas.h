@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "images/Raster.h"
+#include "render/AtlasCipher.h"
 
 namespace bake::images {
 
@@ -39,15 +40,10 @@ bool packAtlas(const std::vector<Picture>& pictures, const AtlasOptions& options
 // The atlas's property list (the engine's layout) naming `textureName`, relative to the list's folder.
 std::string atlasPropertyList(const Atlas& atlas, const std::string& textureName);
 
-using AtlasKey = std::array<uint32_t, 4>;
+// Textures are sealed and opened by the engine's own cipher (render/AtlasCipher.h).
+using AtlasKey = engine::atlas::Key;
 // 32 hex digits: four 32-bit parts, part 0 first.
 bool parseAtlasKey(const std::string& hex, AtlasKey& key);
-// Seals texture bytes as the engine opens them. The nonce comes from the key and the bytes, so the same texture
-// seals to the same file (a nonce is still never reused for different contents).
-std::vector<uint8_t> encryptAtlas(const std::vector<uint8_t>& plain, const AtlasKey& key);
-// Opens a sealed texture; false when the key is wrong or the bytes are damaged.
-bool decryptAtlas(const std::vector<uint8_t>& sealed, const AtlasKey& key, std::vector<uint8_t>& plain);
-bool isSealedAtlas(const std::vector<uint8_t>& bytes);
 
 // Writes `plistPath` and `texturePath` (absolute); the texture is sealed when a key is given.
 bool writeAtlas(const Atlas& atlas, const std::string& plistPath, const std::string& texturePath, const AtlasKey* key,
