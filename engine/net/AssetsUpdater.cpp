@@ -104,7 +104,8 @@ std::optional<Manifest> parseManifest(const std::string& text, bool remote, cons
   m.manifestUrl = stringIn(document, "manifestUrl");
   m.versionUrl = stringIn(document, "versionUrl");
   m.packageUrl = stringIn(document, "packageUrl");
-  if (!remote && !transfer::isWebUrl(m.manifestUrl)) {
+  // A bundled manifest with no address at all means the build has updates switched off.
+  if (!remote && !m.manifestUrl.empty() && !transfer::isWebUrl(m.manifestUrl)) {
     problem = "no http or https manifestUrl";
     return std::nullopt;
   }
@@ -433,6 +434,11 @@ AssetsUpdater::~AssetsUpdater() {
   if (core_->worker.joinable()) core_->worker.join();
 }
 
+bool AssetsUpdater::updatesSwitchedOff() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->local && core_->local->manifestUrl.empty();
+}
+
 bool AssetsUpdater::isLocalManifestLoaded() const {
   std::lock_guard lock(core_->mutex);
   return core_->local.has_value();
@@ -452,6 +458,10 @@ void AssetsUpdater::update() {
   if (!isLocalManifestLoaded()) {
     core_->busy = true;
     core_->post(kNoLocalManifest, {}, 0, "no local manifest");
+    return;
+  }
+  if (updatesSwitchedOff()) {
+    log::info("assets: {} names no address, so nothing is updated", core_->manifestName);
     return;
   }
   startWork([core = core_.get()] { core->runUpdate(); });

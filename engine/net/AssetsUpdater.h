@@ -13,6 +13,7 @@ namespace engine {
 // The local manifest (found through Files; a newer copy saved in the storage folder wins) is JSON:
 //   {"version": "3", "manifestUrl": "https://host/extras/project.manifest",
 //    "versionUrl": "https://host/extras/version.manifest"}        (versionUrl is optional)
+// An empty manifestUrl switches updates off.
 // The remote manifest lists the files, by path relative to the storage folder:
 //   {"version": "4", "packageUrl": "https://host/extras/",         (optional; else the manifest's folder)
 //    "assets": [{"path": "moreGame.plist", "size": 812, "md5": "..."},
@@ -54,6 +55,8 @@ class AssetsUpdater : public Ref {
   ~AssetsUpdater() override;
 
   bool isLocalManifestLoaded() const;
+  // The bundled manifest names no address: update() does nothing and reports nothing.
+  bool updatesSwitchedOff() const;
   std::string localVersion() const;
   const std::string& storagePath() const;
 

@@ -322,7 +322,6 @@ TEST_F(UpdaterTest, WithoutAUsableLocalManifestNothingStarts) {
   const Case cases[] = {{"absent", nullptr},
                         {"empty", ""},
                         {"garbage", "{not json"},
-                        {"no address", R"({"version": "1"})"},
                         {"a file address", R"({"version": "1", "manifestUrl": "file:///etc/passwd"})"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -338,6 +337,26 @@ TEST_F(UpdaterTest, WithoutAUsableLocalManifestNothingStarts) {
     updater->update();
     ASSERT_TRUE(runUntilEnded());
     EXPECT_EQ(codes(), std::vector<int>{AssetsUpdater::kNoLocalManifest});
+  }
+  std::lock_guard lock(mutex);
+  EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(UpdaterTest, AManifestWithNoAddressSwitchesUpdatesOffQuietly) {
+  for (const char* text : {R"({"version": "1"})", R"({"version": "1", "manifestUrl": ""})"}) {
+    SCOPED_TRACE(text);
+    put(bundle / "project.manifest", text);
+    std::vector<std::string> missing;
+    log::setMissingObserver([&](const std::string& name) { missing.push_back(name); });
+    events.clear();
+    auto updater = makeUpdater();
+    EXPECT_TRUE(updater->isLocalManifestLoaded());
+    EXPECT_TRUE(updater->updatesSwitchedOff());
+    updater->update();
+    for (int i = 0; i < 10; ++i) MainQueue::instance().drain();
+    log::setMissingObserver(nullptr);
+    EXPECT_TRUE(missing.empty());
+    EXPECT_TRUE(codes().empty());
   }
   std::lock_guard lock(mutex);
   EXPECT_TRUE(hits.empty());
