@@ -18,7 +18,12 @@ Ptr<LayerColor> LayerColor::create(Color4B color, float width, float height) {
   return l;
 }
 
-LayerColor::LayerColor() { setContentSize(Director::instance().visibleSize()); }
+// A layer's colour and opacity are its own look: a see-through dimmer does not hide what is put on it.
+LayerColor::LayerColor() {
+  setContentSize(Director::instance().visibleSize());
+  setCascadeColor(false);
+  setCascadeOpacity(false);
+}
 
 void LayerColor::setColor4B(Color4B c) {
   setColor({c.r, c.g, c.b});

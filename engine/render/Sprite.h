@@ -14,6 +14,8 @@ class Sprite : public Node {
  public:
   // An empty sprite (draws nothing until it gets a picture).
   static Ptr<Sprite> create();
+  // A sprite is placed by its centre unless told otherwise.
+  Sprite() { setAnchor({0.5f, 0.5f}); }
   // From an image file; empty (and the file logged) when it cannot be read.
   static Ptr<Sprite> create(const std::string& file);
   // A rectangle of an image file, in pixels from its top-left corner.

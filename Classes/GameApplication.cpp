@@ -1,0 +1,57 @@
+#include "GameApplication.h"
+
+#include "app/SceneManager.h"
+#include "audio/AudioPlayer.h"
+#include "core/Log.h"
+#include "home/HomeScene.h"
+#include "home/SelectModeScene.h"
+#include "scene/Director.h"
+#include "services/Services.h"
+
+using engine::Director;
+
+namespace {
+
+constexpr float kFrameInterval = 1.0f / 60;
+
+}  // namespace
+
+void GameApplication::initGLContextAttrs() {
+  engine::GLContextAttrs attrs;
+  attrs.red = attrs.green = attrs.blue = attrs.alpha = 8;
+  attrs.depth = 24;
+  attrs.stencil = 8;
+  attrs.samples = 0;
+  setGLContextAttrs(attrs);
+}
+
+void GameApplication::registerScenes() {
+  SceneManager* scenes = SceneManager::getInstance();
+  scenes->setFactory(HOME_SCENE, &HomeScene::createScene);
+  scenes->setFactory(SELECT_MODE_SCENE, &SelectModeScene::createScene);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+  // The shell has made the window and its view; the game lays itself out from the visible size, with no design
+  // resolution.
+  Director::instance().setFrameInterval(kFrameInterval);
+  if (!services::start()) engine::log::printf("The advertising and analytics services did not start");
+  registerScenes();
+  SceneManager::getInstance()->runSceneWithType(LOAD_SCENE, 0);
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  Director::instance().stopAnimation();
+  engine::AudioPlayer::instance().pauseAll();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  Director::instance().startAnimation();
+  engine::AudioPlayer::instance().resumeAll();
+}
+
+std::unique_ptr<engine::Application> engine::createApplication() {
+  engine::log::printf("Number: creating the application object");
+  return std::make_unique<GameApplication>();
+}
