@@ -21,10 +21,10 @@ set(NUMBER_SHARE_TEXT "Learn the numbers with Number! https://number.example.org
 set(NUMBER_ABOUT_COMPANY "Example Studio" CACHE STRING "Maker's company name")
 set(NUMBER_ABOUT_WEBSITE "www.example.org" CACHE STRING "Maker's web site, as shown")
 set(NUMBER_ABOUT_WEBSITE_URL "https://www.example.org/" CACHE STRING "Maker's web site, as opened")
-set(NUMBER_ABOUT_FANPAGE "social.example.org/examplestudio" CACHE STRING "Maker's social page, as shown")
-set(NUMBER_ABOUT_FANPAGE_URL "https://social.example.org/examplestudio" CACHE STRING "Maker's social page, as opened")
-set(NUMBER_ABOUT_IOS_LINK "number.example.org/ios" CACHE STRING "Short link to the app's page in the other store")
-set(NUMBER_ABOUT_ANDROID_LINK "number.example.org/android" CACHE STRING "Short link to the app's Android store page")
+set(NUMBER_ABOUT_FANPAGE "fans.example.org" CACHE STRING "Maker's social page, as shown")
+set(NUMBER_ABOUT_FANPAGE_URL "https://fans.example.org/" CACHE STRING "Maker's social page, as opened")
+set(NUMBER_ABOUT_IOS_LINK "example.org/ios" CACHE STRING "Short link to the app's page in the other store")
+set(NUMBER_ABOUT_ANDROID_LINK "example.org/get" CACHE STRING "Short link to the app's Android store page")
 
 # The advertising account (offline on the desktop). Test devices: identifiers separated by ";".
 set(NUMBER_AD_APP_ID "example-app" CACHE STRING "Advertising app identifier")
