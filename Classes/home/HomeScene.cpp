@@ -112,7 +112,7 @@ bool HomeScene::init() {
   for (int i = 1; i <= 2; ++i)
     if (auto frame = SpriteFrame::create(fmt::format("background/MG_frame{}.png", i), bannerRect))
       frames.push_back(frame);
-  banner->run(repeatForever(animate(Animation::create(frames, 0.3f, 1))));
+  banner->run(repeatForever(animate(FrameAnimation::create(frames, 0.3f, 1))));
 
   btnPlay = Button::create("play_button.png");
   btnPlay->setPressedActionEnabled(false);

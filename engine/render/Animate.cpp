@@ -7,15 +7,15 @@
 
 namespace engine {
 
-Ptr<Animation> Animation::create(std::vector<Ptr<SpriteFrame>> frames, float delayPerFrame, unsigned loops) {
-  auto a = make<Animation>();
+Ptr<FrameAnimation> FrameAnimation::create(std::vector<Ptr<SpriteFrame>> frames, float delayPerFrame, unsigned loops) {
+  auto a = make<FrameAnimation>();
   for (auto& f : frames) a->addSpriteFrame(std::move(f));
   a->delay_ = std::max(delayPerFrame, 0.f);
   a->loops_ = loops;
   return a;
 }
 
-Ptr<Animation> Animation::createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
+Ptr<FrameAnimation> FrameAnimation::createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
                                                unsigned loops) {
   std::vector<Ptr<SpriteFrame>> frames;
   for (const auto& n : names)
@@ -23,16 +23,16 @@ Ptr<Animation> Animation::createWithFrameNames(const std::vector<std::string>& n
   return create(std::move(frames), delayPerFrame, loops);
 }
 
-void Animation::addSpriteFrame(Ptr<SpriteFrame> frame) {
+void FrameAnimation::addSpriteFrame(Ptr<SpriteFrame> frame) {
   if (frame) frames_.push_back(std::move(frame));
 }
 
-void Animation::addSpriteFrameWithFile(const std::string& file) {
+void FrameAnimation::addSpriteFrameWithFile(const std::string& file) {
   auto s = Sprite::create(file);
   if (s->spriteFrame()) addSpriteFrame(s->spriteFrame());
 }
 
-Animate::Animate(Ptr<Animation> animation)
+Animate::Animate(Ptr<FrameAnimation> animation)
     : ActionInterval(animation ? animation->duration() : 0), animation_(std::move(animation)) {}
 
 void Animate::start(Node* target) {
@@ -66,7 +66,7 @@ Ptr<Action> Animate::clone() const { return make<Animate>(animation_); }
 Ptr<FiniteTimeAction> Animate::reverse() const {
   if (!animation_) return make<Animate>(nullptr);
   std::vector<Ptr<SpriteFrame>> frames(animation_->frames().rbegin(), animation_->frames().rend());
-  auto a = Animation::create(std::move(frames), animation_->delayPerFrame(), animation_->loops());
+  auto a = FrameAnimation::create(std::move(frames), animation_->delayPerFrame(), animation_->loops());
   a->setRestoreOriginalFrame(animation_->restoresOriginalFrame());
   return make<Animate>(a);
 }

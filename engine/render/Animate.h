@@ -9,11 +9,11 @@
 namespace engine {
 
 // Frames shown one after another, each for the same time, a number of loops.
-class Animation : public Ref {
+class FrameAnimation : public Ref {
  public:
-  static Ptr<Animation> create(std::vector<Ptr<SpriteFrame>> frames, float delayPerFrame, unsigned loops = 1);
+  static Ptr<FrameAnimation> create(std::vector<Ptr<SpriteFrame>> frames, float delayPerFrame, unsigned loops = 1);
   // Frames by name from the frame cache; missing names are logged and left out.
-  static Ptr<Animation> createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
+  static Ptr<FrameAnimation> createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
                                              unsigned loops = 1);
 
   void addSpriteFrame(Ptr<SpriteFrame> frame);
@@ -39,8 +39,8 @@ class Animation : public Ref {
 // Plays an animation on a sprite.
 class Animate : public ActionInterval {
  public:
-  explicit Animate(Ptr<Animation> animation);
-  Animation* animation() const { return animation_.get(); }
+  explicit Animate(Ptr<FrameAnimation> animation);
+  FrameAnimation* animation() const { return animation_.get(); }
   void start(Node* target) override;
   void update(float t) override;
   void stop() override;
@@ -48,11 +48,11 @@ class Animate : public ActionInterval {
   Ptr<FiniteTimeAction> reverse() const override;
 
  private:
-  Ptr<Animation> animation_;
+  Ptr<FrameAnimation> animation_;
   Ptr<SpriteFrame> original_;
   int shown_ = -1;
 };
 
-inline Ptr<Animate> animate(Ptr<Animation> animation) { return make<Animate>(std::move(animation)); }
+inline Ptr<Animate> animate(Ptr<FrameAnimation> animation) { return make<Animate>(std::move(animation)); }
 
 }  // namespace engine

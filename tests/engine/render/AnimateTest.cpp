@@ -12,7 +12,7 @@ TEST_F(AnimateTest, FramesFollowEachOtherAndLoopForever) {
   picture("two.png", 4, 4, {0, 255, 0, 255});
   auto first = SpriteFrame::create("one.png", {{0, 0}, {4, 4}});
   auto second = SpriteFrame::create("two.png", {{0, 0}, {4, 4}});
-  auto animation = Animation::create({first, second}, 0.3f);
+  auto animation = FrameAnimation::create({first, second}, 0.3f);
   EXPECT_FLOAT_EQ(animation->duration(), 0.6f);
 
   auto sprite = Sprite::createWithSpriteFrame(first);
@@ -31,7 +31,7 @@ TEST_F(AnimateTest, FramesFollowEachOtherAndLoopForever) {
 TEST_F(AnimateTest, AnAnimationThatRestoresGivesBackTheFormerPicture) {
   picture("one.png", 4, 4, {255, 0, 0, 255});
   picture("rest.png", 4, 4, {0, 0, 255, 255});
-  auto animation = Animation::create({}, 0.1f, 2);
+  auto animation = FrameAnimation::create({}, 0.1f, 2);
   animation->addSpriteFrameWithFile("one.png");
   animation->addSpriteFrameWithFile("missing.png");  // logged and left out
   EXPECT_EQ(animation->frames().size(), 1u);
