@@ -3,6 +3,7 @@
 #include "app/SceneManager.h"
 #include "audio/AudioPlayer.h"
 #include "core/Log.h"
+#include "digits/MenuChooseNumberScene.h"
 #include "home/HomeScene.h"
 #include "home/SelectModeScene.h"
 #include "scene/Director.h"
@@ -29,6 +30,7 @@ void GameApplication::registerScenes() {
   SceneManager* scenes = SceneManager::getInstance();
   scenes->setFactory(HOME_SCENE, &HomeScene::createScene);
   scenes->setFactory(SELECT_MODE_SCENE, &SelectModeScene::createScene);
+  scenes->setFactory(MENU_CHOOSE_NUMBER_SCENE, &MenuChooseNumberScene::createScene);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -1,5 +1,6 @@
 #include "Planners.h"
 
+#include "digits/Digits.h"
 #include "effects/Effects.h"
 #include "images/Images.h"
 #include "music/Music.h"
@@ -14,6 +15,7 @@ void planAll(const Context& context, Plan& plan) {
   planEffects(context, plan);
   planImages(context, plan);
   planRigs(context, plan);
+  planDigits(context, plan);
 }
 
 }  // namespace bake
