@@ -20,6 +20,7 @@
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "storage/KeyValueStore.h"
+#include "support/TestFiles.h"
 
 // The digit frame on a stage of its own: plain pictures of known sizes under the frame's names, a digit layout
 // written by the test, a virtual clock, and records of the sounds and missing files.
@@ -27,32 +28,9 @@ namespace frametest {
 
 namespace fs = std::filesystem;
 
-inline void writeText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-inline void writePicture(const fs::path& file, int w, int h) {
-  fs::create_directories(file.parent_path());
-  engine::Bytes pixels(size_t(w) * size_t(h) * 4, 200);
-  engine::Image::fromPixels(w, h, 4, pixels)->savePng(file.string());
-}
-
-// A short silent sound.
-inline void writeSound(const fs::path& file) {
-  const uint32_t samples = 2205;
-  std::string out = "RIFF";
-  auto put = [&out](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
-  };
-  put(36 + samples * 2, 4);
-  out += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
-  out += "data";
-  put(samples * 2, 4);
-  out.append(size_t(samples) * 2, '\0');
-  writeText(file, out);
-}
+using testfiles::writePicture;
+using testfiles::writeSound;
+using testfiles::writeText;
 
 // A stroke as a straight line of evenly spaced dots, with five frames per dot along it.
 struct Line {

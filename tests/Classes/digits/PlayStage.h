@@ -27,6 +27,7 @@
 #include "scene/Scene.h"
 #include "skeletonnode/SkeletonNode.h"
 #include "storage/KeyValueStore.h"
+#include "support/TestFiles.h"
 
 // The digit chooser and the three plays on a stage of their own, with small test art: every digit's layout has
 // straight strokes going down, `kDots` dots 65 apart, stroke k at x = 100 + 150 (k - 1) in the layout's space;
@@ -160,31 +161,9 @@ struct PlayStage : testing::Test {
   // The layout's root is 500 x 600; stroke k's dot i in the root's space.
   static engine::Vec2 dotInLayout(int stroke, int i) { return {100 + 150 * float(stroke), 500 - kGap * float(i)}; }
 
-  void writeText(const std::string& path, const std::string& text) {
-    auto file = res / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  void writePicture(const std::string& path, int w, int h) {
-    auto file = res / path;
-    std::filesystem::create_directories(file.parent_path());
-    engine::Bytes pixels(size_t(w) * size_t(h) * 4, 200);
-    engine::Image::fromPixels(w, h, 4, pixels)->savePng(file.string());
-  }
-  void writeSound(const std::string& path) {
-    const uint32_t samples = 2205;  // 0.1 s
-    std::string out = "RIFF";
-    auto put = [&out](uint32_t value, int bytes) {
-      for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
-    };
-    put(36 + samples * 2, 4);
-    out += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
-    out += "data";
-    put(samples * 2, 4);
-    out.append(size_t(samples) * 2, '\0');
-    writeText(path, out);
-  }
+  void writeText(const std::string& path, const std::string& text) { testfiles::writeText(res / path, text); }
+  void writePicture(const std::string& path, int w, int h) { testfiles::writePicture(res / path, w, h); }
+  void writeSound(const std::string& path) { testfiles::writeSound(res / path); }
   void writeAtlas(const std::string& path, const std::string& frame, const std::string& texture, int w, int h) {
     writeText(path,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"

@@ -22,6 +22,7 @@
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "skeletonnode/SkeletonNode.h"
+#include "support/TestFiles.h"
 
 // The theme objects on a stage of their own: a layer standing for a play, the theme's skeletons made from small
 // test skeletons, a virtual clock, and a record of every sound started with its time.
@@ -161,31 +162,9 @@ struct ThemeStage : testing::Test {
 
   // --- The art ---
 
-  void writeText(const std::string& path, const std::string& text) {
-    auto file = res / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  void writePicture(const std::string& path, int w, int h) {
-    auto file = res / path;
-    std::filesystem::create_directories(file.parent_path());
-    engine::Bytes pixels(size_t(w) * size_t(h) * 4, 200);
-    engine::Image::fromPixels(w, h, 4, pixels)->savePng(file.string());
-  }
-  void writeSound(const std::string& path) {
-    const uint32_t samples = 2205;  // 0.1 s
-    std::string out = "RIFF";
-    auto put = [&out](uint32_t value, int bytes) {
-      for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
-    };
-    put(36 + samples * 2, 4);
-    out += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
-    out += "data";
-    put(samples * 2, 4);
-    out.append(size_t(samples) * 2, '\0');
-    writeText(path, out);
-  }
+  void writeText(const std::string& path, const std::string& text) { testfiles::writeText(res / path, text); }
+  void writePicture(const std::string& path, int w, int h) { testfiles::writePicture(res / path, w, h); }
+  void writeSound(const std::string& path) { testfiles::writeSound(res / path); }
   void writeAtlas(const std::string& path) {
     writeText(path,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"

@@ -7,6 +7,7 @@
 
 #include "core/Files.h"
 #include "render/Image.h"
+#include "support/TestFiles.h"
 
 // Plain pictures of known sizes under the names the title screen, the menu and their panels ask for, so that
 // tests can tap them and check where they land. One colour each; frames share one atlas, "plistFile/uigame.plist".
@@ -58,16 +59,10 @@ inline std::map<std::string, Box> frames() {
   return list;
 }
 
-inline void writeText(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using testfiles::writeSound;
+using testfiles::writeText;
 
-inline void writePicture(const std::filesystem::path& file, Box box) {
-  std::filesystem::create_directories(file.parent_path());
-  engine::Bytes pixels(size_t(box.w) * size_t(box.h) * 4, 200);
-  engine::Image::fromPixels(box.w, box.h, 4, pixels)->savePng(file.string());
-}
+inline void writePicture(const std::filesystem::path& file, Box box) { testfiles::writePicture(file, box.w, box.h); }
 
 // A bitmap font whose printable ASCII letters are 10 x 20 pixels and advance 10.
 inline void writeFont(const std::filesystem::path& folder) {
@@ -80,22 +75,6 @@ inline void writeFont(const std::filesystem::path& folder) {
   writeText(folder / "fonts/font_latin.fnt",
             "{\"texture\": \"font_latin.png\", \"lineHeight\": 20, \"base\": 16, \"glyphs\": {" + glyphs + "}}");
   writePicture(folder / "fonts/font_latin.png", {16, 32});
-}
-
-// A short silent sound (the player reads the bytes, whatever the name says).
-inline void writeSound(const std::filesystem::path& file) {
-  const uint32_t samples = 2205;
-  std::string out = "RIFF";
-  auto put = [&out](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
-  };
-  put(36 + samples * 2, 4);
-  out += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
-  out += "data";
-  put(samples * 2, 4);
-  out.append(size_t(samples) * 2, '\0');
-  writeText(file, out);
 }
 
 // Everything above into a resources folder.
