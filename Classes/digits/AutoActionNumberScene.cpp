@@ -29,14 +29,8 @@ AutoActionNumberScene::AutoActionNumberScene() : NumberPlayScene(1) {}
 AutoActionNumberScene::~AutoActionNumberScene() = default;
 
 Ptr<SkeletonNode> AutoActionNumberScene::makeSkeleton(const std::string& json, const std::string& atlas) {
-  auto skeleton = SkeletonNode::create(json, atlas, 1.0f);
-  if (!skeleton) return nullptr;
-  skeleton->setSkin("default");
-  skeleton->update(0);
-  skeleton->setScale(s());
-  skeleton->setPosition(layoutNode->position());
-  skeleton->setAnimation(0, "idle0", true);
-  addChild(skeleton, kSkeletonZ);
+  auto skeleton = addPlaySkeleton(json, atlas);
+  if (skeleton) skeleton->setAnimation(0, "idle0", true);
   return skeleton;
 }
 

@@ -24,14 +24,7 @@ DrawNumberScene::DrawNumberScene() : StrokeTraceScene(3) {}
 DrawNumberScene::~DrawNumberScene() = default;
 
 Ptr<SkeletonNode> DrawNumberScene::makeSkeleton(const std::string& json, const std::string& atlas) {
-  auto skeleton = SkeletonNode::create(json, atlas, 1.0f);
-  if (!skeleton) return nullptr;
-  skeleton->setSkin("default");
-  skeleton->update(0);
-  skeleton->setScale(s());
-  skeleton->setPosition(layoutNode->position());
-  addChild(skeleton, kSkeletonZ);
-  return skeleton;
+  return addPlaySkeleton(json, atlas);
 }
 
 void DrawNumberScene::createGamePlay() {

@@ -455,3 +455,14 @@ void NumberPlayScene::goToGamePlay(int m) {
 }
 
 void NumberPlayScene::onAdsRewarded() { SceneManager::getInstance()->runSceneWithType(MENU_CHOOSE_NUMBER_SCENE, 0); }
+
+Ptr<SkeletonNode> NumberPlayScene::addPlaySkeleton(const std::string& json, const std::string& atlas) {
+  auto skeleton = SkeletonNode::create(json, atlas, 1.0f);
+  if (!skeleton) return nullptr;
+  skeleton->setSkin("default");
+  skeleton->update(0);
+  skeleton->setScale(s());
+  skeleton->setPosition(layoutNode->position());
+  addChild(skeleton, kSkeletonZ);
+  return skeleton;
+}

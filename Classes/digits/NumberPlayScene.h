@@ -8,6 +8,7 @@
 #include "core/Ref.h"
 #include "render/Sprite.h"
 #include "scene/Scene.h"
+#include "skeletonnode/SkeletonNode.h"
 #include "ui/Button.h"
 
 // The frame shared by the three plays of a digit (1 the animated drawing, 2 the finger trace, 3 the dot drag):
@@ -158,6 +159,8 @@ class NumberPlayScene : public AdsScene {
   int backgroundMusicId = -1;
 
  protected:
+  // A skeleton of this play on the layout's place, at the sprite scale, in its default skin.
+  engine::Ptr<engine::SkeletonNode> addPlaySkeleton(const std::string& json, const std::string& atlas);
   void createBackground();
   void createBackButton();
   void createModeButtons();

@@ -25,14 +25,8 @@ TouchActionNumberScene::TouchActionNumberScene() : StrokeTraceScene(2) {}
 TouchActionNumberScene::~TouchActionNumberScene() = default;
 
 Ptr<SkeletonNode> TouchActionNumberScene::makeSkeleton(const std::string& json, const std::string& atlas) {
-  auto skeleton = SkeletonNode::create(json, atlas, 1.0f);
-  if (!skeleton) return nullptr;
-  skeleton->setSkin("default");
-  skeleton->update(0);
-  skeleton->setScale(s());
-  skeleton->setTimeScale(kDragTimeScale);
-  skeleton->setPosition(layoutNode->position());
-  addChild(skeleton, kSkeletonZ);
+  auto skeleton = addPlaySkeleton(json, atlas);
+  if (skeleton) skeleton->setTimeScale(kDragTimeScale);
   return skeleton;
 }
 
