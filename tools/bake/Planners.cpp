@@ -4,6 +4,7 @@
 #include "effects/Effects.h"
 #include "images/Images.h"
 #include "music/Music.h"
+#include "pictures/Pictures.h"
 #include "rigs/Rigs.h"
 #include "voices/Voices.h"
 
@@ -16,6 +17,7 @@ void planAll(const Context& context, Plan& plan) {
   planImages(context, plan);
   planRigs(context, plan);
   planDigits(context, plan);
+  planPictures(context, plan);
 }
 
 }  // namespace bake
