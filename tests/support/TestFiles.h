@@ -22,6 +22,14 @@ inline void writePicture(const std::filesystem::path& file, int w, int h, uint8_
   engine::Image::fromPixels(w, h, 4, pixels)->savePng(file.string());
 }
 
+// A picture of w x h pixels, all of one colour.
+inline void writePicture(const std::filesystem::path& file, int w, int h, engine::Color4B c) {
+  std::filesystem::create_directories(file.parent_path());
+  engine::Bytes pixels;
+  for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+  engine::Image::fromPixels(w, h, 4, pixels)->savePng(file.string());
+}
+
 // 0.1 s of silence as a WAV file (the player reads the bytes, whatever the name says).
 inline void writeSound(const std::filesystem::path& file) {
   const uint32_t samples = 2205;

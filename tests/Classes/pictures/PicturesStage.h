@@ -28,6 +28,7 @@
 #include "scene/Director.h"
 #include "skeletonnode/SkeletonNode.h"
 #include "storage/KeyValueStore.h"
+#include "support/TestFiles.h"
 
 // The picture menu and the picture game's last phase on a stage of their own: plain pictures of known sizes
 // under the names they ask for, a skeleton with every animation the pictures name (clicks of known lengths on a
@@ -37,32 +38,9 @@ namespace picturestage {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-inline void writeText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-inline void writePicture(const fs::path& file, int w, int h) {
-  fs::create_directories(file.parent_path());
-  engine::Bytes pixels(size_t(w) * size_t(h) * 4, 200);
-  engine::Image::fromPixels(w, h, 4, pixels)->savePng(file.string());
-}
-
-inline void writeSound(const fs::path& file) {
-  const uint32_t samples = 2205;
-  std::string out = "RIFF";
-  auto put = [&out](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
-  };
-  put(36 + samples * 2, 4);
-  out += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
-  out += "data";
-  put(samples * 2, 4);
-  out.append(size_t(samples) * 2, '\0');
-  writeText(file, out);
-}
+using testfiles::writePicture;
+using testfiles::writeSound;
+using testfiles::writeText;
 
 // Lengths of the animations: "click1" (BEARCANDY's first click, APPLE's first step, BOAT's first click) is
 // shorter than the other clicks, so that chained waits show which lengths they add.

@@ -24,6 +24,7 @@
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "storage/KeyValueStore.h"
+#include "support/TestFiles.h"
 
 // The picture game on a stage of its own: a real offscreen GL context (the cover and the paint texture are drawn
 // into), plain pictures under the game's names, a dash layout and a paint layout with its line art written by the
@@ -33,33 +34,12 @@ namespace tracing {
 
 namespace fs = std::filesystem;
 
-inline void writeText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
+// Opaque grey unless told otherwise: the fill reads alpha.
 inline void writePicture(const fs::path& file, int w, int h, engine::Color4B c = {200, 200, 200, 255}) {
-  fs::create_directories(file.parent_path());
-  engine::Bytes pixels;
-  for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
-  engine::Image::fromPixels(w, h, 4, pixels)->savePng(file.string());
+  testfiles::writePicture(file, w, h, c);
 }
-
-// A short silent sound.
-inline void writeSound(const fs::path& file) {
-  const uint32_t samples = 2205;
-  std::string out = "RIFF";
-  auto put = [&out](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
-  };
-  put(36 + samples * 2, 4);
-  out += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
-  out += "data";
-  put(samples * 2, 4);
-  out.append(size_t(samples) * 2, '\0');
-  writeText(file, out);
-}
+using testfiles::writeSound;
+using testfiles::writeText;
 
 // A picture without alpha channel (a 24-bit bitmap; the decoder goes by the content, not the name).
 inline void writeRgbBitmap(const fs::path& file, const engine::Image& image) {
