@@ -6,6 +6,8 @@
 #include "digits/MenuChooseNumberScene.h"
 #include "home/HomeScene.h"
 #include "home/SelectModeScene.h"
+#include "pictures/MenuNumberGame.h"
+#include "pictures/NumberTracing.h"
 #include "scene/Director.h"
 #include "services/Services.h"
 
@@ -31,6 +33,8 @@ void GameApplication::registerScenes() {
   scenes->setFactory(HOME_SCENE, &HomeScene::createScene);
   scenes->setFactory(SELECT_MODE_SCENE, &SelectModeScene::createScene);
   scenes->setFactory(MENU_CHOOSE_NUMBER_SCENE, &MenuChooseNumberScene::createScene);
+  scenes->setFactory(MENU_NUMBER_GAME, &MenuNumberGame::createScene);
+  scenes->setFactory(NUMBER_TRACING, &NumberTracing::createScene);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

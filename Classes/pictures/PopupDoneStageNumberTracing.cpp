@@ -65,7 +65,7 @@ Ptr<Button> PopupDoneStageNumberTracing::addNoteButton(const std::string& image,
   auto button = Button::create(image);
   button->setTouchEnabled(true);
   button->setPosition(position);
-  button->addTouchEventListener([this, leave](Widget*, TouchEventType type) {
+  button->addTouchEventListener([game = game, leave](Widget*, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     Lib::playSoundClick();
     (game->*leave)();

@@ -257,7 +257,7 @@ bool readRig(const std::string& file, const MotionLibrary& motions, Rig& out, st
     error = "cannot be read";
     return false;
   }
-  json rig = json::parse(in, nullptr, false);
+  json rig = json::parse(in, nullptr, false, true);
   if (rig.is_discarded() || !rig.is_object()) {
     error = "not a JSON object";
     return false;
