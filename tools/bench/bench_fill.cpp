@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/GameTables.h"
+#include "core/Files.h"
 #include "pictures/FloodFill.h"
 #include "pictures/OverwriteRenderTexture.h"
 #include "render/DrawNode.h"
 #include "render/GraphicsContext.h"
 #include "render/Image.h"
+#include "ui/LayoutReader.h"
 
 namespace {
 
@@ -94,6 +97,59 @@ void FillAndDraw(benchmark::State& state) {
   }
 }
 BENCHMARK(FillAndDraw)->Unit(benchmark::kMillisecond);
+
+// The largest region that any of the thirty baked pictures paints from one seed, drawn as the game draws it.
+// Reads the pictures from NUMBER_RESOURCES (default build/Resources).
+void FillLargestPictureRegion(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto gfx = engine::GraphicsContext::create(64, 64);
+  if (!gfx) {
+    state.SkipWithError("no OpenGL ES context");
+    return;
+  }
+  const char* resources = std::getenv("NUMBER_RESOURCES");
+  engine::Files::instance().addSearchPath(resources ? resources : "build/Resources/", true);
+  std::unique_ptr<FloodFill> largest;
+  int seedX = 0, seedY = 0, width = 0, height = 0;
+  size_t most = 0;
+  std::string where;
+  for (const std::string& item : itemNames) {
+    auto layout = engine::LayoutReader::load("images/csb_paint/" + item + "_PAINT.csb");
+    auto art = engine::Image::create("images/image_line/" + item + "_LINE.png");
+    if (!layout || !art) continue;
+    const int w = int(layout->contentSize().width), h = int(layout->contentSize().height);
+    auto fill = std::make_unique<FloodFill>(art, w, h);
+    bool kept = false;
+    for (auto& child : layout->children()) {
+      if (child->name().find("_FILL_") == std::string::npos) continue;
+      const int x = int(child->position().x), y = int(child->position().y);
+      const size_t points = FloodFill::pointCount(fill->fill(x, y));
+      if (points <= most) continue;
+      most = points, seedX = x, seedY = y, width = w, height = h, where = item + " " + child->name(), kept = true;
+    }
+    if (kept) largest = std::move(fill);
+  }
+  if (!largest) {
+    state.SkipWithError("no baked pictures");
+    return;
+  }
+  state.SetLabel(where);
+  {
+    auto texture = OverwriteRenderTexture::createNew(width, height);
+    auto drawer = engine::DrawNode::create(2);
+    drawer->setBlendFunc(engine::BlendFunc::disabled());
+    for (auto _ : state) {
+      addSpans(*drawer, largest->fill(seedX, seedY));
+      texture->begin();
+      texture->render(drawer.get());
+      texture->end();
+      drawer->clear();
+      benchmark::DoNotOptimize(texture->newImage());
+    }
+  }
+  state.counters["points"] = double(most);
+}
+BENCHMARK(FillLargestPictureRegion)->Unit(benchmark::kMillisecond);
 
 // The read-back alone, to be taken off FillAndDraw: the game never reads the texture.
 void ReadBackOnly(benchmark::State& state) {
