@@ -41,6 +41,14 @@ engine::Ptr<engine::Image> lineArt(int rings) {
   return engine::Image::fromPixels(kWidth, kHeight, 4, std::move(px));
 }
 
+// An offscreen GL context for a benchmark that draws, or none with the benchmark skipped.
+std::unique_ptr<engine::GraphicsContext> graphics(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto gfx = engine::GraphicsContext::create(64, 64);
+  if (!gfx) state.SkipWithError("no OpenGL ES context");
+  return gfx;
+}
+
 void addSpans(engine::DrawNode& drawer, const std::vector<FloodFill::Span>& spans) {
   for (const auto& s : spans)
     drawer.drawSolidRect({float(s.x0 - 1), float(s.y - 1)}, {float(s.x1 + 1), float(s.y + 1)}, {0.2f, 0.6f, 0.9f, 1});
@@ -74,12 +82,8 @@ BENCHMARK(FindRaggedRegion)->Unit(benchmark::kMillisecond);
 
 // Tap to drawn texture: the fill, its spans into the drawer, one pass into the paint texture, finished by GL.
 void FillAndDraw(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  auto gfx = engine::GraphicsContext::create(64, 64);
-  if (!gfx) {
-    state.SkipWithError("no OpenGL ES context");
-    return;
-  }
+  auto gfx = graphics(state);
+  if (!gfx) return;
   {
     FloodFill fill(lineArt(0), kWidth, kHeight);
     auto texture = OverwriteRenderTexture::createNew(kWidth, kHeight);
@@ -101,12 +105,8 @@ BENCHMARK(FillAndDraw)->Unit(benchmark::kMillisecond);
 // The largest region that any of the thirty baked pictures paints from one seed, drawn as the game draws it.
 // Reads the pictures from NUMBER_RESOURCES (default build/Resources).
 void FillLargestPictureRegion(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  auto gfx = engine::GraphicsContext::create(64, 64);
-  if (!gfx) {
-    state.SkipWithError("no OpenGL ES context");
-    return;
-  }
+  auto gfx = graphics(state);
+  if (!gfx) return;
   const char* resources = std::getenv("NUMBER_RESOURCES");
   engine::Files::instance().addSearchPath(resources ? resources : "build/Resources/", true);
   std::unique_ptr<FloodFill> largest;
@@ -153,12 +153,8 @@ BENCHMARK(FillLargestPictureRegion)->Unit(benchmark::kMillisecond);
 
 // The read-back alone, to be taken off FillAndDraw: the game never reads the texture.
 void ReadBackOnly(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  auto gfx = engine::GraphicsContext::create(64, 64);
-  if (!gfx) {
-    state.SkipWithError("no OpenGL ES context");
-    return;
-  }
+  auto gfx = graphics(state);
+  if (!gfx) return;
   auto texture = OverwriteRenderTexture::createNew(kWidth, kHeight);
   for (auto _ : state) benchmark::DoNotOptimize(texture->newImage());
 }
