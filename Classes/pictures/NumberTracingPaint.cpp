@@ -53,7 +53,9 @@ void NumberTracing::createPaintGame() {
     carrier->setName(dot->name());
     for (int j = 0; j < dot->tag(); ++j)
       if (Node* seed = paintLayout->childByName(dot->name() + "_FILL_" + std::to_string(j))) seed->setVisible(false);
-    // The carrier's own picture is never seen; its colour is the number's fill colour.
+    // The carrier's own picture is never seen; its colour is the number's fill colour. Neither reaches its badge.
+    carrier->setCascadeColor(false);
+    carrier->setCascadeOpacity(false);
     carrier->setColor(dot->color());
     carrier->setOpacity(0);
     auto badge = createSpriteNumber(i, false);

@@ -1,8 +1,10 @@
 // Each of the thirty pictures played by touch alone in the whole game with its baked art: opened from the picture
 // menu, every dot joined, every number painted (the painted pixels checked region by region against the line
 // art), the living picture tapped by its own rule until the stage ends, and the sticker carried back to the menu.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 
@@ -86,9 +88,22 @@ struct Playthrough : testing::TestWithParam<Picture> {
       if (!std::filesystem::exists(resources + file)) GTEST_SKIP() << item << " is not baked yet (" << file << ")";
     auto options = Playtest::options();
     options.resources = resources;
+    if (const char* size = std::getenv("NUMBER_SIZE")) {
+      int w = 0, h = 0;
+      if (std::sscanf(size, "%dx%d", &w, &h) == 2) options.size = {float(w), float(h)};
+    }
     game = std::make_unique<Playtest>(options);
     ASSERT_TRUE(game->ready()) << game->failure();
     ASSERT_TRUE(game->waitUntil([&] { return game->scene() == "HomeScene"; }, 20));
+  }
+
+  // With NUMBER_SHOTS naming a folder, the screen is saved there at each moment of the play (NUMBER_SIZE=WxH
+  // plays at another screen size), so the pictures can be looked at in the game.
+  void shot(const std::string& moment) {
+    const char* folder = std::getenv("NUMBER_SHOTS");
+    if (!folder) return;
+    const engine::Size size = engine::Director::instance().visibleSize();
+    game->shot(fmt::format("{}/{}-{}x{}-{}.png", folder, item, int(size.width), int(size.height), moment));
   }
 
   void tap(engine::Vec2 at) { ASSERT_TRUE(game->tap(at.x, at.y)) << "at " << at.x << ", " << at.y; }
@@ -135,6 +150,7 @@ struct Playthrough : testing::TestWithParam<Picture> {
       }
       ASSERT_GE(play->pathIndex, int(j)) << "dot " << j << " was not reached";
       if (j == play->pathDots.size() / 2) {
+        shot("1-dots");
         game->up(at.x, at.y);
         game->down(at.x, at.y);
       }
@@ -147,6 +163,8 @@ struct Playthrough : testing::TestWithParam<Picture> {
       ASSERT_TRUE(game->waitUntil([&] { return play->inputEnabled; })) << "number " << i + 1;
       tap(play->paintNumbers[i]->position());
       ASSERT_EQ(play->paintedCount, int(i + 1)) << "number " << i + 1 << " did not take the tap";
+      if (i == 0) shot("2-lineart");
+      if (i + 2 == play->paintNumbers.size()) shot("3-painting");
     }
   }
 
@@ -287,7 +305,10 @@ TEST_P(Playthrough, FromTheMenuToTheSticker) {
   for (const std::string& name : animationsOf(row))
     EXPECT_TRUE(play->itemSkeleton->hasAnimation(name)) << item << " has no animation " << name;
   game->wait(0.5);
+  shot("4-alive");
   playTheLivingPicture(play, row);
+  game->wait(0.3);
+  shot("5-tapped");
   game->frame();
   EXPECT_TRUE(play->rewardGiven);
   EXPECT_EQ(StickerBook::count(item), std::min(stickersBefore + 1, StickerBook::kSlots));
@@ -297,9 +318,11 @@ TEST_P(Playthrough, FromTheMenuToTheSticker) {
   ASSERT_TRUE(game->waitUntil([&] { return play->popup != nullptr; }));
   game->wait(2);
   ASSERT_TRUE(play->popup->sticker()) << "the popup shows the new sticker";
+  shot("6-popup");
   tap(centre(play->popup->menuButton()));
   ASSERT_TRUE(game->waitUntil([&] { return menu() != nullptr; }, 15));
   game->wait(4);
+  shot("7-menu");
   EXPECT_EQ(menu()->getCurrentPage(), index / MenuNumberGame::kPerPage);
   EXPECT_TRUE(menu()->stickerSlot(index, stickersBefore)->isVisible()) << "the sticker landed in its slot";
 

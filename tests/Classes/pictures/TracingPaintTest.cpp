@@ -67,6 +67,12 @@ TEST_F(Paint, EachNumberFloodsItsRegionsAndNothingElse) {
 
   connectAll(7);
   ASSERT_TRUE(game->dashDone);
+  // The carrier is unseen and carries the fill colour; its badge shows in its own colours.
+  for (auto& carrier : game->paintNumbers) {
+    engine::Node* badge = carrier->children().front().get();
+    EXPECT_EQ(badge->displayedOpacity(), 255);
+    EXPECT_EQ(badge->displayedColor(), engine::Color3B::white());
+  }
   tap(number1());
   EXPECT_EQ(game->paintedCount, 1);
   EXPECT_EQ(played("sounds/click_number_paint.mp3"), 1u);
