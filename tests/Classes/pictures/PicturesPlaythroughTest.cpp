@@ -83,9 +83,11 @@ struct Playthrough : testing::TestWithParam<Picture> {
   void SetUp() override {
     item = itemNames[size_t(GetParam().index)];
     const std::string resources = NUMBER_RESOURCES;
-    for (const std::string& file : {"images/csb_dash/" + item + "_DASH.csb", "images/spine/" + item + ".json",
-                                    "images/background_item/" + item + ".png"})
-      if (!std::filesystem::exists(resources + file)) GTEST_SKIP() << item << " is not baked yet (" << file << ")";
+    // The menu shows every picture's line art, so the whole set must be baked.
+    std::vector<std::string> files{"images/spine/" + item + ".json", "images/background_item/" + item + ".png"};
+    for (const std::string& name : itemNames) files.push_back("images/image_line/" + name + "_LINE.png");
+    for (const std::string& file : files)
+      if (!std::filesystem::exists(resources + file)) GTEST_SKIP() << "not baked yet: " << file;
     auto options = Playtest::options();
     options.resources = resources;
     if (const char* size = std::getenv("NUMBER_SIZE")) {
