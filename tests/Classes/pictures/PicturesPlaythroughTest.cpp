@@ -38,8 +38,10 @@ engine::Vec2 centre(const engine::Node* node) {
 
 // Every animation a picture's row makes the game ask its skeleton for.
 std::vector<std::string> animationsOf(const PictureRow& row) {
-  std::vector<std::string> names{row.firstAnimation};
+  std::vector<std::string> names;
   auto add = [&](const std::string& name) { names.push_back(name); };
+  // A colour cycle's first animation is a pattern; the cycle's own names cover it.
+  if (row.firstAnimation.find('%') == std::string::npos) add(row.firstAnimation);
   auto colours = [&](std::vector<std::string> codes, std::vector<std::string> patterns) {
     for (auto& code : codes)
       for (auto& pattern : patterns) add(pattern + code);

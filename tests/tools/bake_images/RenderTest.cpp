@@ -103,6 +103,18 @@ TEST(Render, AnElementIsCroppedToItsInk) {
   EXPECT_EQ(pixel(out.image, 39, 39).a, 255) << "the shade over it is another element";
   EXPECT_EQ(pixel(out.image, 39, 39).g, 255);
 
+  // A group of straight strokes only: its box is its ink, not a box reaching back to the origin.
+  const char* whiskers = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">
+    <g id="whiskers" stroke="#000000" stroke-width="4"><path d="M120 100 H160"/><path d="M120 110 L160 118"/><path d="M120 120 V130"/></g>
+  </svg>)";
+  options.element = "whiskers";
+  options.scale = 1;
+  ASSERT_TRUE(renderSvgText(whiskers, "/tmp/whiskers.svg", options, out, error)) << error;
+  EXPECT_NEAR(out.x, 118, 1);
+  EXPECT_NEAR(out.y, 98, 1);
+  EXPECT_LE(out.image.width, 46);
+  EXPECT_LE(out.image.height, 36);
+
   options.element = "missing";
   EXPECT_FALSE(renderSvgText(kDrawing, "/tmp/drawing.svg", options, out, error));
   EXPECT_THAT(error, HasSubstr("no element #missing"));

@@ -21,6 +21,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Cuts the transparent margin off a rendered element, moving its corner with it. The renderer's ink box of a shape
+// drawn with straight segments only can reach back to the drawing's origin, so the pixels have the last word.
+void trimToInk(Rendered& out, double scale) {
+  const Image& im = out.image;
+  int x0 = im.width, y0 = im.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < im.height; ++y)
+    for (int x = 0; x < im.width; ++x)
+      if (im.at(x, y)[3] != 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  if (x1 < 0 || (x0 == 0 && y0 == 0 && x1 == im.width - 1 && y1 == im.height - 1)) return;
+  Image cut(x1 - x0 + 1, y1 - y0 + 1);
+  for (int y = 0; y < cut.height; ++y) std::copy_n(im.at(x0, y0 + y), size_t(cut.width) * 4, cut.at(0, y));
+  out.image = std::move(cut);
+  out.x += x0 / scale;
+  out.y += y0 / scale;
+}
+
 std::string lower(std::string s) {
   for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -348,6 +364,7 @@ bool renderSvgText(const std::string& text, const std::string& baseFile, const R
   cairo_surface_destroy(surface);
   out.x = box.x - dx / scale;
   out.y = box.y - dy / scale;
+  if (!layer.empty() && options.width <= 0) trimToInk(out, scale);
   if (options.variant.lineArt) {
     Color ink;
     if (!parseColor(options.variant.ink, ink)) {
