@@ -4,6 +4,8 @@
 
 #include "core/Log.h"
 #include "render/GL.h"
+#include "render/SpriteFrame.h"
+#include "render/TextureCache.h"
 #include "scene/Director.h"
 
 namespace engine {
@@ -44,6 +46,9 @@ std::unique_ptr<GraphicsContext> GraphicsContext::create(int width, int height, 
 }
 
 GraphicsContext::~GraphicsContext() {
+  // Cached textures belong to this context: a later context must load its own, not draw with dead names.
+  SpriteFrameCache::instance().removeAll();
+  TextureCache::instance().removeAll();
   renderer_.reset();
   gl::setHasContext(false);
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
