@@ -5,6 +5,7 @@
 
 #include "Bake.h"
 #include "core/Files.h"
+#include "physics/PhysicsBodyFile.h"
 #include "render/Label.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteFrame.h"
@@ -78,6 +79,26 @@ TEST(Bake, TheEngineReadsTheBakedFontParticlesAndLayout) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->children().size(), 3u);
   EXPECT_NE(root->childByName("head"), nullptr);
+}
+
+TEST(Bake, ABodyFileBecomesThePropertyListTheBodyLoaderReads) {
+  Bakery bakery;
+  bakery.write("bodies/images/Box.json", R"(// one square body
+    {"metadata": {"format": 1}, "bodies": {"box": {"anchorpoint": "{0.5,0.5}", "is_dynamic": false,
+      "affected_by_gravity": false, "allows_rotation": false, "linear_damping": 0, "angular_damping": 0,
+      "velocity_limit": 0, "angular_velocity_limit": 0,
+      "fixtures": [{"density": 2.5, "friction": 0.5, "restitution": 0, "tag": 7, "group": 0, "category_mask": 1,
+                    "collision_mask": -1, "contact_test_mask": -1, "fixture_type": "POLYGON",
+                    "polygons": [["{0,0}", "{10,0}", "{10,10}", "{0,10}"]]}]}}})");
+  ASSERT_EQ(bakery.bake(), "");
+  engine::Files::instance().addSearchPath(bakery.out(""), true);
+  engine::PhysicsBodyFile bodies;
+  ASSERT_TRUE(bodies.load("images/Box.plist"));
+  EXPECT_EQ(bodies.names(), std::vector<std::string>{"box"});
+
+  Bakery wrong;
+  wrong.write("bodies/images/Box.json", R"({"metadata": {"format": 2}, "bodies": {}})");
+  EXPECT_THAT(wrong.bake(), HasSubstr("art/bodies/images/Box.json: needs \"metadata\""));
 }
 
 TEST(Bake, ABadSourceStopsTheBakeWithTheFileAndTheReason) {

@@ -383,6 +383,49 @@ void planParticles(const Context& context, Plan& plan, const std::set<std::strin
   }
 }
 
+// A JSON value as the engine's generic value: whole numbers stay integers, the rest as they are.
+engine::Value engineValue(const json& j) {
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number_integer()) return int(j.get<int64_t>());
+  if (j.is_number()) return j.get<double>();
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_array()) {
+    engine::ValueVector list;
+    for (auto& item : j) list.push_back(engineValue(item));
+    return list;
+  }
+  if (j.is_object()) {
+    engine::ValueMap map;
+    for (auto& [key, item] : j.items()) map[key] = engineValue(item);
+    return map;
+  }
+  throw std::runtime_error("null has no place in a property list");
+}
+
+// art/bodies/<path>.json -> <path>.plist, the physics bodies in the body-file loader's layout.
+void planBodies(const Context& context, Plan& plan) {
+  std::string root = context.artDir + "/bodies";
+  for (auto& file : sourceFiles(root, {".json"})) {
+    auto where = shown(file, context.artDir);
+    json doc;
+    std::string error;
+    if (!readJson(file, doc, error)) {
+      plan.fail(where, error);
+      continue;
+    }
+    try {
+      if (!doc.is_object() || !doc.contains("metadata") || doc["metadata"].value("format", 0) != 1)
+        throw std::runtime_error("needs \"metadata\": {\"format\": 1}");
+      if (!doc.contains("bodies") || !doc["bodies"].is_object())
+        throw std::runtime_error("needs \"bodies\", an object");
+      plan.jobs.push_back(
+          textJob(outputName(file, root, ".plist"), file, engine::PropertyList::write(engineValue(doc))));
+    } catch (const std::exception& e) {
+      plan.fail(where, e.what());
+    }
+  }
+}
+
 // Checks a layout node and its children against what the baker makes.
 struct LayoutCheck {
   const std::set<std::string>& loose;
@@ -468,6 +511,7 @@ void planImages(const Context& context, Plan& plan) {
   planFonts(context, plan, fonts);
   planParticles(context, plan, loose);
   planLayouts(context, plan, loose, frames, fonts);
+  planBodies(context, plan);
   // Two sources must never race for one file, such as a picture named like an atlas's texture.
   std::map<std::string, std::string> made;
   for (size_t i = first; i < plan.jobs.size(); ++i)
