@@ -6,6 +6,8 @@
 #include "digits/MenuChooseNumberScene.h"
 #include "home/HomeScene.h"
 #include "home/SelectModeScene.h"
+#include "minigames/NumberScene.h"
+#include "minigames/TowerGame.h"
 #include "pictures/MenuNumberGame.h"
 #include "pictures/NumberTracing.h"
 #include "scene/Director.h"
@@ -35,6 +37,8 @@ void GameApplication::registerScenes() {
   scenes->setFactory(MENU_CHOOSE_NUMBER_SCENE, &MenuChooseNumberScene::createScene);
   scenes->setFactory(MENU_NUMBER_GAME, &MenuNumberGame::createScene);
   scenes->setFactory(NUMBER_TRACING, &NumberTracing::createScene);
+  scenes->setFactory(NUMBER_SCENE, &NumberScene::createScene);
+  scenes->setFactory(TOWER_GAME, &TowerGame::createScene);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
