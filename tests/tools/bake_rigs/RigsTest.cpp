@@ -135,6 +135,14 @@ TEST_F(RigsTest, TheSampleBakesIntoASkeletonWithBonesAtThePivotsOfItsGroups) {
   for (auto* name : {"idle", "blink", "hop", "wag", "squash"}) EXPECT_TRUE(data->findAnimation(name)) << name;
 }
 
+TEST_F(RigsTest, ARigInALinkedFolderIsFound) {
+  auto art = folder / "art";
+  fs::create_directories(art);
+  fs::create_directory_symlink(kArt + "/rigs", art / "rigs");
+  bake(art.string());
+  EXPECT_TRUE(fs::exists(out("spine/lion.json")));
+}
+
 TEST_F(RigsTest, TheSetUpPoseDrawnByTheEngineMatchesTheWholeDrawing) {
   bake(kArt);
   bake::images::Rendered whole;

@@ -22,7 +22,9 @@ bool endsWith(const std::string& s, const std::string& tail) {
 std::vector<std::string> rigFiles(const std::string& artDir) {
   std::vector<std::string> files;
   std::error_code error;
-  for (fs::recursive_directory_iterator it(artDir, error), end; !error && it != end; it.increment(error)) {
+  // Linked folders are followed, as the other planners follow a linked top folder.
+  const auto options = fs::directory_options::follow_directory_symlink;
+  for (fs::recursive_directory_iterator it(artDir, options, error), end; !error && it != end; it.increment(error)) {
     if (it->is_directory() && it->path().filename() == "test-fixtures") {
       it.disable_recursion_pending();  // the tests' own sources
       continue;
