@@ -6,7 +6,9 @@
 #include "digits/MenuChooseNumberScene.h"
 #include "home/HomeScene.h"
 #include "home/SelectModeScene.h"
+#include "minigames/NumberPuzzle.h"
 #include "minigames/NumberScene.h"
+#include "minigames/SelectPuzzleNumbersScene.h"
 #include "minigames/TowerGame.h"
 #include "pictures/MenuNumberGame.h"
 #include "pictures/NumberTracing.h"
@@ -39,6 +41,8 @@ void GameApplication::registerScenes() {
   scenes->setFactory(NUMBER_TRACING, &NumberTracing::createScene);
   scenes->setFactory(NUMBER_SCENE, &NumberScene::createScene);
   scenes->setFactory(TOWER_GAME, &TowerGame::createScene);
+  scenes->setFactory(NUMBER_PUZZLE, &NumberPuzzle::createScene);
+  scenes->setFactory(SELECT_PUZZLE_NUMBERS_SCENE, &SelectPuzzleNumbersScene::createScene);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
