@@ -6,6 +6,7 @@
 #include "digits/MenuChooseNumberScene.h"
 #include "home/HomeScene.h"
 #include "home/SelectModeScene.h"
+#include "minigames/CountingScene.h"
 #include "minigames/NumberPuzzle.h"
 #include "minigames/NumberScene.h"
 #include "minigames/SelectPuzzleNumbersScene.h"
@@ -41,6 +42,7 @@ void GameApplication::registerScenes() {
   scenes->setFactory(NUMBER_TRACING, &NumberTracing::createScene);
   scenes->setFactory(NUMBER_SCENE, &NumberScene::createScene);
   scenes->setFactory(TOWER_GAME, &TowerGame::createScene);
+  scenes->setFactory(COUNTING_SCENE, &CountingScene::createScene);
   scenes->setFactory(NUMBER_PUZZLE, &NumberPuzzle::createScene);
   scenes->setFactory(SELECT_PUZZLE_NUMBERS_SCENE, &SelectPuzzleNumbersScene::createScene);
 }
