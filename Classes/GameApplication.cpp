@@ -9,6 +9,7 @@
 #include "minigames/CountingScene.h"
 #include "minigames/NumberPuzzle.h"
 #include "minigames/NumberScene.h"
+#include "minigames/SelectAnswerScene.h"
 #include "minigames/SelectPuzzleNumbersScene.h"
 #include "minigames/TowerGame.h"
 #include "pictures/MenuNumberGame.h"
@@ -45,6 +46,7 @@ void GameApplication::registerScenes() {
   scenes->setFactory(COUNTING_SCENE, &CountingScene::createScene);
   scenes->setFactory(NUMBER_PUZZLE, &NumberPuzzle::createScene);
   scenes->setFactory(SELECT_PUZZLE_NUMBERS_SCENE, &SelectPuzzleNumbersScene::createScene);
+  scenes->setFactory(SELECT_ANSWER_SCENE, &SelectAnswerScene::createScene);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
