@@ -58,8 +58,8 @@ std::string className(const std::type_info& type) {
 std::string sceneName() {
   engine::Scene* scene = engine::Director::instance().currentScene();
   if (!scene) return "";
-  if (typeid(*scene) != typeid(engine::Scene)) return className(typeid(*scene));
-  // A plain scene stands for the game's layer inside it.
+  if (!isEngineClass(scene)) return className(typeid(*scene));
+  // An engine scene (plain, or with a physics world) stands for the game's layer inside it.
   for (const auto& child : scene->children())
     if (!isEngineClass(child.get())) return className(typeid(*child));
   return className(typeid(*scene));
