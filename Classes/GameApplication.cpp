@@ -4,6 +4,7 @@
 #include "audio/AudioPlayer.h"
 #include "core/Log.h"
 #include "digits/MenuChooseNumberScene.h"
+#include "farm/ChickenScene.h"
 #include "home/HomeScene.h"
 #include "home/SelectModeScene.h"
 #include "minigames/CountingScene.h"
@@ -47,6 +48,7 @@ void GameApplication::registerScenes() {
   scenes->setFactory(NUMBER_PUZZLE, &NumberPuzzle::createScene);
   scenes->setFactory(SELECT_PUZZLE_NUMBERS_SCENE, &SelectPuzzleNumbersScene::createScene);
   scenes->setFactory(SELECT_ANSWER_SCENE, &SelectAnswerScene::createScene);
+  scenes->setFactory(CHICKEN_SCENE, &ChickenScene::createScene);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

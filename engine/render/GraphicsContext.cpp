@@ -1,16 +1,31 @@
 #include "render/GraphicsContext.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "core/Log.h"
 #include "render/GL.h"
+#include "render/Label.h"
 #include "render/SpriteFrame.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 
 namespace engine {
 
+namespace {
+
+// Decoded pictures are buffers of megabytes that live for a moment, on their way to the graphics library. The C
+// library would otherwise raise its threshold for mapping such blocks of their own after the first is freed, and
+// keep the later ones in its heap, where freed they still count as resident: tens of megabytes more per screen.
+void returnLargeBlocksWhenFreed() {
+  constexpr int kLargeBlock = 256 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+}
+
+}  // namespace
+
 std::unique_ptr<GraphicsContext> GraphicsContext::create(int width, int height, const std::string& title, bool hidden) {
+  returnLargeBlocksWhenFreed();
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::info("no video: {}", SDL_GetError());
     return nullptr;
@@ -47,6 +62,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::create(int width, int height, 
 
 GraphicsContext::~GraphicsContext() {
   // Cached textures belong to this context: a later context must load its own, not draw with dead names.
+  BitmapFont::clearCache();
   SpriteFrameCache::instance().removeAll();
   TextureCache::instance().removeAll();
   renderer_.reset();
