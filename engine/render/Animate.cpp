@@ -16,7 +16,7 @@ Ptr<FrameAnimation> FrameAnimation::create(std::vector<Ptr<SpriteFrame>> frames,
 }
 
 Ptr<FrameAnimation> FrameAnimation::createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
-                                               unsigned loops) {
+                                                         unsigned loops) {
   std::vector<Ptr<SpriteFrame>> frames;
   for (const auto& n : names)
     if (SpriteFrame* f = SpriteFrameCache::instance().get(n)) frames.push_back(f);

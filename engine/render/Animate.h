@@ -14,7 +14,7 @@ class FrameAnimation : public Ref {
   static Ptr<FrameAnimation> create(std::vector<Ptr<SpriteFrame>> frames, float delayPerFrame, unsigned loops = 1);
   // Frames by name from the frame cache; missing names are logged and left out.
   static Ptr<FrameAnimation> createWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
-                                             unsigned loops = 1);
+                                                  unsigned loops = 1);
 
   void addSpriteFrame(Ptr<SpriteFrame> frame);
   // The whole image of a file as one more frame; a missing file is logged and left out.

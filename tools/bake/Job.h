@@ -8,10 +8,10 @@ namespace bake {
 
 // Where a job reads and writes.
 struct Context {
-  std::string artDir;        // the repository's art/ folder
-  std::string outputDir;     // build/Resources/
-  std::string workDir;       // scratch space of the baker, kept between runs
-  std::string atlasKey;      // four 32-bit parts as hex, for the encrypted atlases
+  std::string artDir;     // the repository's art/ folder
+  std::string outputDir;  // build/Resources/
+  std::string workDir;    // scratch space of the baker, kept between runs
+  std::string atlasKey;   // four 32-bit parts as hex, for the encrypted atlases
 };
 
 // One file (or a few) made from some inputs. A job runs again only when an input, the recipe text or the baker

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/Run.h"
 #include "Shape.h"
+#include "common/Run.h"
 
 namespace bake::effects {
 

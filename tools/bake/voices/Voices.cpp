@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "voices/Audio.h"
 #include "common/Run.h"
+#include "voices/Audio.h"
 #include "voices/Sheet.h"
 
 namespace fs = std::filesystem;
