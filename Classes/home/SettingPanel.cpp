@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <iterator>
+
 #include "actions/Actions.h"
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
@@ -119,8 +121,15 @@ void SettingPanel::createListener() {
 }
 
 void SettingPanel::addListeners() {
-  for (size_t i = 0; i < flagButtons.size(); ++i)
-    flagButtons[i]->addClickEventListener([this, i](Widget*) { chooseFlag(i); });
+  // The handlers of the flags, in list order.
+  using Handler = void (SettingPanel::*)();
+  static constexpr Handler handlers[] = {
+      &SettingPanel::onUsHandle, &SettingPanel::onFrHandle, &SettingPanel::onDeHandle, &SettingPanel::onItHandle,
+      &SettingPanel::onBrHandle, &SettingPanel::onEsHandle, &SettingPanel::onNlHandle, &SettingPanel::onRuHandle,
+      &SettingPanel::onTrHandle, &SettingPanel::onJpHandle, &SettingPanel::onKrHandle, &SettingPanel::onCnHandle,
+      &SettingPanel::onVnHandle, &SettingPanel::onIdHandle, &SettingPanel::onThHandle};
+  for (size_t i = 0; i < flagButtons.size() && i < std::size(handlers); ++i)
+    flagButtons[i]->addClickEventListener([this, handler = handlers[i]](Widget*) { (this->*handler)(); });
 }
 
 void SettingPanel::removeListeners() {

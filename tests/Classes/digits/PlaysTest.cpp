@@ -164,6 +164,25 @@ TEST_F(Drawing, ThreeSecondsWithoutATapMakeTheNextMarkerPulseUntilItIsTouched) {
   EXPECT_GT(play->startMarkers[1]->runningActionCount(), 0u);
 }
 
+TEST_F(Drawing, APlayedFirstMarkerStillSilencesTheHintButALaterPlayedMarkerDoesNot) {
+  open(4, "rain");  // three strokes
+  tapMarker(0);
+  wait(strokeTime());
+  tapMarker(0);  // played: refused, yet the hint's timer stops and stays off
+  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 1u);
+  wait(3.5);
+  EXPECT_FALSE(play->idleTimerOn);
+  EXPECT_EQ(play->startMarkers[1]->runningActionCount(), 0u);
+
+  tapMarker(1);
+  wait(strokeTime());
+  tapMarker(1);  // played too, but not the first: the timer counts on
+  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 2u);
+  EXPECT_TRUE(play->idleTimerOn);
+  wait(3.1);
+  EXPECT_GT(play->startMarkers[2]->runningActionCount(), 0u);
+}
+
 TEST_F(Drawing, TheBackButtonTakesTheInterstitialRoadToTheChooser) {
   open(0, "bubble");
   tap(centre(play->backButton.get()));
