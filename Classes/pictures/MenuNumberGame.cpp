@@ -185,10 +185,13 @@ Ptr<Button> MenuNumberGame::createPictureButton(int picture) {
   line->setPosition(note.width * 0.5f, note.height * 0.5f + 30);
   line->setScale(lineArtScale(item));
   button->addChild(line);
+  // A slot at or past the count is not owned, even when it holds an id: an award that was cut short between its
+  // two writes leaves one there, and the next award replaces it.
+  const int owned = StickerBook::count(item);
   for (int k = 0; k < StickerBook::kSlots; ++k) {
     auto slot = Sprite::create("images/sticker_bg.png");
     slot->setPosition(slotPosition(k, slot->contentSize().width));
-    const int id = StickerBook::idAt(item, k);
+    const int id = k < owned ? StickerBook::idAt(item, k) : 0;
     if (id > 0) {
       auto sticker = Sprite::create(StickerBook::smallImage(id));
       sticker->setPosition(slot->contentSize().width * 0.5f, slot->contentSize().height * 0.5f);

@@ -401,6 +401,10 @@ AssetsUpdater::AssetsUpdater(const std::string& manifestName, const std::string&
   core.manifestFile = core.storage + core.manifestName;
   std::error_code error;
   fs::create_directories(core.storage, error);
+  // Nothing can be downloaded then, but the bundled files serve as before.
+  if (error || !fs::is_directory(core.storage, error))
+    log::info("assets: cannot make the folder {} ({}); nothing new can be kept", core.storage,
+              error ? error.message() : "a file is in the way");
   Files::instance().addSearchPath(core.storage, true);
 
   // The bundled manifest, looked up past the storage folder, and the copy that the last update saved.
@@ -414,12 +418,15 @@ AssetsUpdater::AssetsUpdater(const std::string& manifestName, const std::string&
         break;
       }
   }
-  std::string problem = "not found", ignored;
+  std::string problem = "not found", refused;
   std::optional<Manifest> fromBundle, fromStorage;
   if (auto text = readFile(bundled); !bundled.empty() && text)
     fromBundle = parseManifest(std::string(text->begin(), text->end()), false, core.manifestName, problem);
-  if (auto text = readFile(core.manifestFile))
-    fromStorage = parseManifest(std::string(text->begin(), text->end()), false, core.manifestName, ignored);
+  if (auto text = readFile(core.manifestFile)) {
+    fromStorage = parseManifest(std::string(text->begin(), text->end()), false, core.manifestName, refused);
+    if (!fromStorage)
+      log::info("assets: the saved manifest {} is refused ({}); the bundled one is used", core.manifestFile, refused);
+  }
   if (fromStorage && (!fromBundle || compareVersions(fromStorage->version, fromBundle->version) >= 0))
     core.local = std::move(fromStorage);
   else

@@ -19,6 +19,8 @@ struct Limits {
   double connectSeconds = 10;
   double totalSeconds = 30;
   size_t maxBytes = 16 << 20;
+  // A server that sends nothing for this long is given up, well before the total time runs out.
+  double stallSeconds = 10;
 };
 
 struct Result {
