@@ -271,8 +271,9 @@ void ChickenScene::addHomeButton() {
   homeButton->setAnchor({0, 1});
   homeButton->setScale(s());
   homeButton->setPosition(g, w.height - g);
+  // Like the slot buttons, the home button answers the press, not the release.
   homeButton->addTouchEventListener([this](Widget*, TouchEventType type) {
-    if (type == TouchEventType::Ended) goToHome();
+    if (type == TouchEventType::Began) goToHome();
   });
   addChild(homeButton.get(), 2);
 }

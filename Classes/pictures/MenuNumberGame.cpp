@@ -98,16 +98,28 @@ void MenuNumberGame::addDecorations() {
     item->setPosition(places[n]);
     addChild(item, 500);
     decorations[size_t(n)] = item;
-    auto listener = TouchListener::create();
-    listener->setSwallowTouches(true);
-    Sprite* raw = item.get();
-    listener->onBegan = [this, n, raw](Touch& touch) {
-      if (!decorationReady[size_t(n)] || !raw->boundingBox().contains(touch.location)) return false;
-      onDecorationTouched(n);
-      return true;
-    };
-    Director::instance().events().addListener(listener, item.get());
   }
+  touchForItem1Bg();
+  touchForItem2Bg();
+  touchForItem3Bg();
+  touchForItem4Bg();
+}
+
+void MenuNumberGame::touchForItem1Bg() { listenToDecoration(0); }
+void MenuNumberGame::touchForItem2Bg() { listenToDecoration(1); }
+void MenuNumberGame::touchForItem3Bg() { listenToDecoration(2); }
+void MenuNumberGame::touchForItem4Bg() { listenToDecoration(3); }
+
+void MenuNumberGame::listenToDecoration(int n) {
+  Sprite* item = decorations[size_t(n)].get();
+  auto listener = TouchListener::create();
+  listener->setSwallowTouches(true);
+  listener->onBegan = [this, n, item](Touch& touch) {
+    if (!decorationReady[size_t(n)] || !item->boundingBox().contains(touch.location)) return false;
+    onDecorationTouched(n);
+    return true;
+  };
+  Director::instance().events().addListener(listener, item);
 }
 
 void MenuNumberGame::onDecorationTouched(int n) {
@@ -169,7 +181,7 @@ void MenuNumberGame::addPages() {
     pageView->insertPage(page.get(), i);
   }
   addChild(pageView, 300);
-  pageView->scrollToPage(currentPage, 0);
+  scrollForPageView();
 }
 
 Ptr<Button> MenuNumberGame::createPictureButton(int picture) {

@@ -37,6 +37,11 @@ class MenuNumberGame : public engine::Scene {
   void goToHome();
   void prevPage();
   void nextPage();
+  // Each corner decoration's listener: a tap bounces it once.
+  void touchForItem1Bg();
+  void touchForItem2Bg();
+  void touchForItem3Bg();
+  void touchForItem4Bg();
 
   // Where picture j (0 ... 3) of a page stands in the page, and where slot k (0 ... 9) stands on its note.
   static engine::Vec2 buttonPosition(int j);
@@ -65,6 +70,7 @@ class MenuNumberGame : public engine::Scene {
   void addPages();
   void addPageDots();
   engine::Ptr<engine::Button> createPictureButton(int picture);
+  void listenToDecoration(int n);
   void onDecorationTouched(int n);
   void stickerLanded(engine::Sprite* slot);
 

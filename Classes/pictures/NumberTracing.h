@@ -92,6 +92,7 @@ class NumberTracing : public AdsScene {
   bool checkSoundWrongConnect(engine::Vec2 location);
   void setSoundWrongConnect();
   void setSoundConnectDot() { soundConnectDot = true; }
+  // The number's voice through the sound manager, which obeys the sound setting.
   void playSoundNumber(int number);
   // The world position of a sprite of the hit copy.
   engine::Vec2 hitWorldPosition(engine::Node* node) const;

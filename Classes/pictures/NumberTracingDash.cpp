@@ -1,5 +1,6 @@
 // Connect the dots: the white cover, the path of the dash layout and the finger that follows it.
 #include "actions/Actions.h"
+#include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "audio/AudioPlayer.h"
 #include "common/Lib.h"
@@ -14,6 +15,12 @@ namespace {
 constexpr float kDotScale = 1.2f;
 
 std::string dashLayoutFile(const std::string& item) { return "images/csb_dash/" + item + "_DASH.csb"; }
+
+// A point reached says its number: once, at full volume, under the game's own sound flag, whatever the sound
+// manager's setting.
+void sayPointNumber(int number) {
+  Lib::playSoundOne("number/" + GameManager::getInstance()->getLanguage() + "/" + std::to_string(number) + ".mp3");
+}
 
 // The layout's numbered points and path dots, in order; empty lists (and a log line naming the rule broken)
 // when the layout does not describe a path: at least two points, each standing on a dot, the tags rising from
@@ -121,7 +128,7 @@ bool NumberTracing::onTouchBegan(Touch& touch) {
     Vec2 p = Lib::convertPositionForNode(dashHitLayout.get(), touch.location);
     if (!dashStarted && pathDots.front()->boundingBox().contains(p)) {
       drawDotOnTexture(pathIndex);
-      playSoundNumber(strokeIndex + 1);
+      sayPointNumber(strokeIndex + 1);
       dashStarted = true;
     }
   }
@@ -146,7 +153,7 @@ void NumberTracing::onTouchMoved(Touch& touch) {
       auto pulseAndHide = [sc] { return sequence({scaleTo(0.25f, sc * 1.12f), scaleTo(0.25f, sc), hide()}); };
       pointBadges[size_t(strokeIndex)]->run(pulseAndHide());
       ++strokeIndex;
-      playSoundNumber(strokeIndex + 1);
+      sayPointNumber(strokeIndex + 1);
       lastWrongPoint = 0;
       if (strokeIndex >= pointCount - 1) {
         pointBadges[size_t(strokeIndex)]->run(pulseAndHide());
@@ -187,8 +194,9 @@ void NumberTracing::setSoundWrongConnect() {
     wrongSoundId = player.play("sounds/wrong_connect.mp3", false, 1.0f);
 }
 
+// Through the sound manager, so unlike the points' voices it keeps quiet while the sound setting is off.
 void NumberTracing::playSoundNumber(int number) {
-  Lib::playSoundOne("number/" + GameManager::getInstance()->getLanguage() + "/" + std::to_string(number) + ".mp3");
+  AudioManager::getInstance()->playEffectNumber(std::to_string(number));
 }
 
 void NumberTracing::drawDotOnTexture(int index) {

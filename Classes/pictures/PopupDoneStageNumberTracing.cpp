@@ -53,22 +53,24 @@ void PopupDoneStageNumberTracing::build() {
       sequence(scaleTo(0.5f, s * 1.2f), scaleTo(0.5f, s * 0.9f), scaleTo(0.5f, s), call([this] { actionForStar(); })));
 
   const float noteWidth = noteSprite->contentSize().width;
-  menuBt = addNoteButton("images/menu_number_game_bt.png", {kButtonInset, kButtonY}, &NumberTracing::goToChooseGame);
-  replayBt = addNoteButton("images/replay_bt.png", {noteWidth * 0.5f, kButtonY}, &NumberTracing::restart);
-  nextBt = addNoteButton("images/next_stage_bt.png", {noteWidth - kButtonInset, kButtonY}, &NumberTracing::nextStage);
+  menuBt = addNoteButton("images/menu_number_game_bt.png", {kButtonInset, kButtonY},
+                         &PopupDoneStageNumberTracing::goToChooseGame);
+  replayBt =
+      addNoteButton("images/replay_bt.png", {noteWidth * 0.5f, kButtonY}, &PopupDoneStageNumberTracing::replayGame);
+  nextBt = addNoteButton("images/next_stage_bt.png", {noteWidth - kButtonInset, kButtonY},
+                         &PopupDoneStageNumberTracing::nextGame);
 
   background->run(sequence(delay(0), call([this] { showStar(); })));
 }
 
 Ptr<Button> PopupDoneStageNumberTracing::addNoteButton(const std::string& image, Vec2 position,
-                                                       void (NumberTracing::*leave)()) {
+                                                       void (PopupDoneStageNumberTracing::*leave)()) {
   auto button = Button::create(image);
   button->setTouchEnabled(true);
   button->setPosition(position);
-  button->addTouchEventListener([game = game, leave](Widget*, TouchEventType type) {
-    if (type != TouchEventType::Ended) return;
-    Lib::playSoundClick();
-    (game->*leave)();
+  // Each button's own operation plays the click and hands over to the game's leaving operation.
+  button->addTouchEventListener([this, leave](Widget*, TouchEventType type) {
+    if (type == TouchEventType::Ended) (this->*leave)();
   });
   noteSprite->addChild(button);
   return button;

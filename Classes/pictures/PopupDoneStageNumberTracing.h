@@ -40,7 +40,7 @@ class PopupDoneStageNumberTracing : public engine::Node {
  private:
   void build();
   engine::Ptr<engine::Button> addNoteButton(const std::string& image, engine::Vec2 position,
-                                            void (NumberTracing::*leave)());
+                                            void (PopupDoneStageNumberTracing::*leave)());
   void addStar(const std::string& image, engine::Vec2 position);
 
   NumberTracing* game;

@@ -68,7 +68,9 @@ TEST_F(FarmPlay, TheYardIsLaidOutFromTheIncubatorsWidth) {
     return engine::Scene::create();
   });
   GameManager::getInstance()->setSoundOn(true);
-  tap(centre(farm->homeButton->worldBoundingBox()));
+  // It answers the press: a finger that stays down has already left.
+  const engine::Vec2 home = centre(farm->homeButton->worldBoundingBox());
+  touch(engine::TouchPhase::Began, home, home, home);
   EXPECT_THAT(sounds, Contains("sounds/click.mp3"));
   wait(0.3);
   EXPECT_EQ(menus, 1);

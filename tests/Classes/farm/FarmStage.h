@@ -172,12 +172,14 @@ struct Stage : testing::Test {
   std::ostringstream logged;
   engine::Size screen{750, 1334};
   ChickenScene* farm = nullptr;
+  std::shared_ptr<spdlog::logger> previousLogger;
 
   void SetUp() override {
     fs::remove_all(root);
     fs::create_directories(data);
     writeArt(res);
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(logged);
+    previousLogger = spdlog::default_logger();
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("farm", sink));
     engine::Clock::instance().useVirtual(kStart, 1);
     engine::Files::instance().setSearchPaths({res.string() + "/"});
@@ -193,6 +195,8 @@ struct Stage : testing::Test {
   void TearDown() override {
     farm = nullptr;
     engine::Director::instance().reset();
+    // The log sink writes into this fixture's stream, which dies with it.
+    spdlog::set_default_logger(previousLogger);
     engine::AudioPlayer::instance().setPlayObserver({});
     engine::AudioPlayer::instance().stopAll();
     engine::log::setMissingObserver({});

@@ -89,6 +89,29 @@ TEST_F(Dash, PassingOverAPointAheadOfTheStrokeSoundsOnce) {
   EXPECT_EQ(played("sounds/wrong_connect.mp3"), 1u);
 }
 
+// The points' voices answer to the game's own sound flag; the spare voice operation to the sound setting.
+TEST_F(Dash, PointVoicesFollowTheGameFlagTheVoiceOperationTheSetting) {
+  struct Case {
+    bool setting, flag, pointSaid, operationSaid;
+  };
+  for (const Case& c : {Case{true, true, true, true}, Case{false, true, true, false}, Case{true, false, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "setting " << c.setting << ", flag " << c.flag);
+    writePictureFiles("BANANA", dashLayout(7, {0, 3, 6}));
+    NumberTracing* game = start(kBanana);
+    ASSERT_TRUE(game && game->dashLayoutValid());
+    GameManager::getInstance()->setSoundOn(c.setting);
+    Lib::enable_sound = c.flag;
+    sounds.clear();
+    down(dashDotOnScreen(0));
+    EXPECT_EQ(played(voice(1)), c.pointSaid ? 1u : 0u);
+    up(last);
+    game->playSoundNumber(7);
+    EXPECT_EQ(played(voice(7)), c.operationSaid ? 1u : 0u);
+    GameManager::getInstance()->setSoundOn(true);
+    Lib::enable_sound = true;
+  }
+}
+
 TEST_F(Dash, ALayoutThatBreaksTheRulesLeavesOnlyTheButtons) {
   struct Broken {
     const char* what;
