@@ -348,7 +348,8 @@ void CountingScene::showHint() {
   const int g = gameManager->getGapValue();
   const int n = count;
   const int e = std::min(int((W - float(g)) / 10 - float(g)), gameManager->getBtnHValue());
-  const int firstX = int((W - float((g + e) * std::min(n, 10) + g)) * 0.5f) + e / 2;
+  // The row of up to ten balls, g apart, stands centred on the screen.
+  const int firstX = int((W - float((g + e) * std::min(n, 10)) + float(g)) * 0.5f) + e / 2;
   for (int i = 0; i < n; ++i) {
     int digit = 1;
     if (n == kMaxCount)

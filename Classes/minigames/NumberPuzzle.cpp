@@ -202,7 +202,7 @@ Vec2 NumberPuzzle::shadowPlace() const { return digitShadow ? digitShadow->posit
 void NumberPuzzle::startShowNumberShadow() {
   const int n = current_number;
   busy = true;
-  audio->playEffectNumber(digitName(n));
+  playSoundNumber(n);
   solved = false;
   if (digitShadow) removeChild(digitShadow.get(), true);
   plate->run(scaleTo(0.5f, sv()));
@@ -269,7 +269,7 @@ bool NumberPuzzle::onTouchBegan(Touch& touch, SkeletonNode* piece) {
   activeTouchId = touch.id;
   grabHome = slotPoints[size_t(piece->tag() - 1)];
   if (solved)
-    audio->playEffectNumber(digitName(current_number));
+    playSoundNumber(current_number);
   else
     piece->setScale(digitShadow->scale());
   return true;
@@ -317,7 +317,7 @@ void NumberPuzzle::snap(SkeletonNode* piece) {
   piece->setAnimation(piece->tag(), "nomal", false);
   piece->setPosition(shadowPlace());
   showPartical(shadowPlace());
-  audio->playEffectNumber(digitName(current_number));
+  playSoundNumber(current_number);
   solved = true;
   const int thisTurn = turn;
   run(sequence(
@@ -472,6 +472,7 @@ void NumberPuzzle::onMinusHandle() {
 // Everything jumps out to the right; a new turn starts a second after.
 void NumberPuzzle::hideAll() {
   ++turn;
+  // Busy until the next turn's pieces are placed: another press while all jumps out would start a second turn.
   busy = true;
   activeTouchId = -1;
   const float W = visible().width, s = sv();

@@ -32,7 +32,7 @@ PopupDoneTowerGame::PopupDoneTowerGame() {
   panel->setScale(0);
   panel->setPosition(w.width / 2, w.height / 2);
   addChild(panel.get());
-  menuButton = addButton("images/tower/menu_tower.png", kMenuAt, &TowerGame::goToHome);
+  menuButton = addButton("images/tower/menu_tower.png", kMenuAt, &PopupDoneTowerGame::goToHome);
   panel->run(
       sequence(scaleTo(0.5f, 1.2f * s), scaleTo(0.5f, 0.9f * s), scaleTo(0.5f, s), call([this] { actionForStar(); })));
 
@@ -49,12 +49,11 @@ PopupDoneTowerGame::~PopupDoneTowerGame() = default;
 
 TowerGame* PopupDoneTowerGame::game() const { return dynamic_cast<TowerGame*>(parent()); }
 
-Ptr<Button> PopupDoneTowerGame::addButton(const std::string& image, Vec2 at, void (TowerGame::*choice)()) {
+Ptr<Button> PopupDoneTowerGame::addButton(const std::string& image, Vec2 at, void (PopupDoneTowerGame::*choice)()) {
   auto button = Button::create(image);
   button->setPosition(at);
   button->addTouchEventListener([this, choice](Widget*, TouchEventType type) {
-    if (type != TouchEventType::Ended) return;
-    if (TowerGame* parent = game()) (parent->*choice)();
+    if (type == TouchEventType::Ended) (this->*choice)();
   });
   panel->addChild(button.get());
   return button;
@@ -87,11 +86,11 @@ void PopupDoneTowerGame::showStar() {
   if (parent->isCompleted) {
     starLit2 = addStar("images/tower/star2.png", kStarAt[1], false);
     starLit3 = addStar("images/tower/star3.png", kStarAt[2], false);
-    nextButton = addButton("images/tower/next_tower.png", kSecondButtonAt, &TowerGame::nextGame);
+    nextButton = addButton("images/tower/next_tower.png", kSecondButtonAt, &PopupDoneTowerGame::nextGame);
     return;
   }
   if (parent->landedCount >= kStarsForTwo) starLit2 = addStar("images/tower/star2.png", kStarAt[1], false);
-  replayButton = addButton("images/tower/replay_tower.png", kSecondButtonAt, &TowerGame::replayGame);
+  replayButton = addButton("images/tower/replay_tower.png", kSecondButtonAt, &PopupDoneTowerGame::replayGame);
 }
 
 void PopupDoneTowerGame::actionForStar() {

@@ -38,6 +38,8 @@ class PopupDoneTowerGame : public engine::Node {
 
  private:
   TowerGame* game() const;
-  engine::Ptr<engine::Button> addButton(const std::string& image, engine::Vec2 at, void (TowerGame::*choice)());
+  // A button of the panel; lifting the finger on it hands the choice to the game.
+  engine::Ptr<engine::Button> addButton(const std::string& image, engine::Vec2 at,
+                                        void (PopupDoneTowerGame::*choice)());
   engine::Ptr<engine::Sprite> addStar(const std::string& image, engine::Vec2 at, bool dark);
 };

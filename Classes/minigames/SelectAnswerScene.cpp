@@ -197,8 +197,7 @@ void SelectAnswerScene::setQuestion() {
     balloon->setPosition(place.x, 0);
     balloon->run(moveBy(kRise, Vec2(0, place.y)));
   }
-  answerable = true;
-  for (auto* button : answerButtons()) gameManager->buttonEnableHandle(button);
+  setEnableBtn();
 }
 
 void SelectAnswerScene::modifyAnswer() {
@@ -243,7 +242,7 @@ Vec2 SelectAnswerScene::restingPlace(int i, int n) const {
 
 void SelectAnswerScene::parkBalloon(SkeletonNode* balloon) {
   if (balloon->name() == "true") balloon->setName("false");
-  balloon->setPosition(kParkX, kParkY);
+  moveSketetonToZero(balloon);
 }
 
 // --- Answers ---

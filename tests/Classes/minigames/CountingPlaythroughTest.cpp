@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -199,6 +200,28 @@ TEST_F(Counting, PlusUpToTwentyAndMinusBackToZeroByTouch) {
   EXPECT_FLOAT_EQ(scene->minusButton->scaleX(), scene->autoButton->scaleX());
   EXPECT_EQ(scene->plusButton->runningActionCount(), 1u);
   EXPECT_THAT(missing(), IsEmpty());
+}
+
+// The balls fall into rows of up to ten, centred on the screen, the second row under the first.
+TEST_F(Counting, TheCountingBallsStandCentredInRowsOfTen) {
+  const float W = scene->visibleSize.width;
+  for (int n : {1, 3, 10, 15}) {
+    scene->count = n;
+    scene->showHint();
+    game->wait(2.5);  // every ball has fallen into place
+    ASSERT_EQ(scene->hintBalls.size(), size_t(n));
+    const int row = std::min(n, 10);
+    const engine::Rect first = scene->hintBalls.front()->worldBoundingBox();
+    const engine::Rect last = scene->hintBalls[size_t(row - 1)]->worldBoundingBox();
+    EXPECT_NEAR(first.minX(), W - last.maxX(), 2) << n << " balls";
+    for (size_t i = 10; i < size_t(n); ++i) {
+      const engine::Rect below = scene->hintBalls[i]->worldBoundingBox();
+      const engine::Rect above = scene->hintBalls[i - 10]->worldBoundingBox();
+      EXPECT_FLOAT_EQ(below.minX(), above.minX()) << "ball " << i;
+      EXPECT_LT(below.maxY(), above.minY()) << "ball " << i;
+    }
+    scene->showPartical();
+  }
 }
 
 TEST_F(Counting, TheWhirlwindAndTheDancesAreSeen) {
