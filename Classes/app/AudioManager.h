@@ -9,12 +9,12 @@
 class AudioManager {
  public:
   static AudioManager* getInstance();
-  virtual ~AudioManager() = default;
 
   // Each key preloads once per launch; false (and nothing done) for a key seen before.
   virtual bool preloadSound(const std::vector<std::string>& names, const std::string& folder, const std::string& key);
   // The voices 0 to 20 of the current language.
   virtual bool preloadNumberEffect(const std::string& key);
+  virtual ~AudioManager() = default;
 
   int playEffect(const std::string& name, const std::string& folder, bool loop = false, float volume = 1.0f);
   int playClickEffect();

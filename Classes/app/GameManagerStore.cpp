@@ -87,6 +87,7 @@ void GameManager::onPubInfoReply(const engine::HttpResponse& response) {
   if (pieces.size() > 2) {
     store().setString(keyPlayPubKey, pieces[1]);
     store().setString(keyAppstorePubKey, pieces[0]);
+    store().flush();
   }
 }
 
@@ -110,6 +111,7 @@ void GameManager::onGameInfoReply(const engine::HttpResponse& response) {
   }
   engine::log::printf("name---->: %d", valid ? 1 : 0);
   store().setBool(keyIsValid, valid);
+  store().flush();
 }
 
 bool GameManager::getIsValidate() { return store().getBool(keyIsValid) || isValid(); }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,10 +38,17 @@ void shuffle(std::vector<T>& values) {
   }
 }
 
-// An element of the non-empty range [first, last), chosen uniformly; one generator per iterator type.
+// The generator of select_randomly, seeded once: one per element type.
+template <class T>
+std::mt19937& pickGenerator() {
+  static std::mt19937 generator(deviceSeed());
+  return generator;
+}
+
+// An element of the non-empty range [first, last), chosen uniformly.
 template <class Iterator>
 Iterator select_randomly(Iterator first, Iterator last) {
-  static std::mt19937 generator(deviceSeed());
+  auto& generator = pickGenerator<std::remove_cv_t<typename std::iterator_traits<Iterator>::value_type>>();
   auto count = std::distance(first, last);
   std::uniform_int_distribution<decltype(count)> pick(0, count - 1);
   std::advance(first, pick(generator));

@@ -1,6 +1,7 @@
 #include "services/FirebaseAdMobManager.h"
 
 #include "BuildSettings.h"
+#include "common/GameConstants.h"
 #include "core/Log.h"
 #include "core/MainQueue.h"
 #include "scene/Director.h"
@@ -10,10 +11,6 @@ bool interstitialAdShown = false;
 bool rewardedVideoAdShown = false;
 
 namespace {
-
-constexpr const char* kInterstitialEvent = "admobInterstialEvent";
-constexpr const char* kRewardedVideoEvent = "admobRewardedVideoEvent";
-constexpr const char* kTurnOffSoundEvent = "admobTurnOffSound";
 
 void dispatch(const char* name) { engine::Director::instance().events().dispatchCustom(name); }
 
@@ -172,10 +169,10 @@ void FirebaseAdMobManager::dispatchAdmodIntertialEvent(int state) {
     return;
   }
   interstitialAdShown = false;
-  dispatch(kInterstitialEvent);
+  dispatch(ADMOB_INTERSTIAL_EVENT);
 }
 
-void FirebaseAdMobManager::dispatchAdmodTurnOffSound() { dispatch(kTurnOffSoundEvent); }
+void FirebaseAdMobManager::dispatchAdmodTurnOffSound() { dispatch(ADMOB_TURN_OFF_SOUND); }
 
 void FirebaseAdMobManager::initRewardedVideo() {
   if (isInitRewardedVideo || rewardedVideoAdShown) return;
@@ -233,7 +230,7 @@ void FirebaseAdMobManager::dispatchAdmodRewardedVideoEvent(int state) {
     return;
   }
   rewardedVideoAdShown = false;
-  dispatch(kRewardedVideoEvent);
+  dispatch(ADMOB_REWARDED_VIDEO_EVENT);
 }
 
 void FirebaseAdMobManager::showBanner(bool, int) {}

@@ -30,6 +30,7 @@ void RemoteConfigManager::update(float) {
     bool valid = config.getBoolean("isValid");
     engine::log::printf("Updated TestBoolean %d", valid ? 1 : 0);
     engine::KeyValueStore::instance().setBool(validKey, valid);
+    engine::KeyValueStore::instance().flush();
   }
   fetchResult.reset();
 }

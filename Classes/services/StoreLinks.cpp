@@ -25,14 +25,6 @@ std::string percentEncode(const std::string& text) {
   return encoded;
 }
 
-std::string storeSearchLink(const std::string& publisherKey) {
-  return "market://search?q=" + percentEncode(publisherKey);
-}
-
-std::string storeDetailsLink(const std::string& packageName) {
-  return "market://details?id=" + percentEncode(packageName) + "&reviewId=0";
-}
-
 namespace {
 
 std::optional<std::string>& replacedAddress() {

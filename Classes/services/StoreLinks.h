@@ -9,11 +9,6 @@ namespace services {
 // Percent-encodes text for a link: letters, digits, "-", ".", "_", "~" and ":" stay, every other byte becomes %XX.
 std::string percentEncode(const std::string& text);
 
-// The store's search for a publisher key, and an app's page, both encoded (the key and the name may come from the
-// network).
-std::string storeSearchLink(const std::string& publisherKey);
-std::string storeDetailsLink(const std::string& packageName);
-
 // The maker's web server, which serves the publisher-info and game-info files.
 class MakerServer {
  public:

@@ -4,6 +4,7 @@
 #include "app/GameManager.h"
 #include "common/Lib.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrame.h"
 #include "scene/Scene.h"
 
 using engine::KeyValueStore;
@@ -138,6 +139,32 @@ TEST_F(Buttons, ImagesAreChildrenByTagAndOnlyTheNamedOnesExist) {
   manager->setLabelBtn(three, "other.png");
   manager->setLabelBtn(three, "third.png");
   EXPECT_THAT(childTags(three), testing::UnorderedElementsAre(0, 3));
+}
+
+TEST_F(Buttons, AButtonOfAGivenHeightTakesItsWidthFromTheNormalImage) {
+  auto& frames = engine::SpriteFrameCache::instance();
+  auto frame = [](float w, float h) {
+    return engine::SpriteFrame::create(engine::Ptr<engine::Texture>(), {{0, 0}, {w, h}});
+  };
+  frames.add(frame(45, 100), "tall.png");
+  frames.add(frame(20, 10), "word.png");
+  GameManager* manager = GameManager::getInstance();
+  manager->setScaleValue(0.5f);
+  auto button = manager->createButton("tall.png", "tall.png", "word.png", 50);
+  // 45 x 0.5 = 22.5, cut to 22.
+  EXPECT_EQ(button->contentSize(), (engine::Size{22, 50}));
+  EXPECT_THAT(childTags(button), testing::ElementsAre(0, 1, 3));
+  for (int tag : {0, 1}) {
+    EXPECT_FLOAT_EQ(button->childByTag(tag)->scale(), 0.5f) << tag;
+    EXPECT_EQ(button->childByTag(tag)->position(), (engine::Vec2{0, 0})) << tag;
+  }
+  EXPECT_TRUE(shown(button, 0));
+  EXPECT_FALSE(shown(button, 1));
+  // The label at the layout factor, centred: ((22 - 20 x 0.5) / 2, (50 - 10 x 0.5) / 2).
+  Node* label = button->childByTag(3);
+  EXPECT_FLOAT_EQ(label->scale(), 0.5f);
+  EXPECT_EQ(label->position(), (engine::Vec2{6, 22.5f}));
+  frames.removeAll();
 }
 
 TEST_F(Buttons, WithoutAPressedImageTheButtonGrowsWhilePressedAndShrinksBack) {

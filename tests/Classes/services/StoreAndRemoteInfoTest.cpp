@@ -26,8 +26,6 @@ TEST(StoreLinks, KeysAndNamesFromTheNetworkAreEncodedAndAColonStays) {
         Case{"a&b=c#d", "a%26b%3Dc%23d"}, Case{"x/y?z", "x%2Fy%3Fz"}, Case{"100%", "100%25"},
         Case{"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"}, Case{"a_b-c~d", "a_b-c~d"}, Case{"", ""}})
     EXPECT_EQ(services::percentEncode(c.text), c.encoded) << c.text;
-  EXPECT_EQ(services::storeDetailsLink("org.example.a b"), "market://details?id=org.example.a%20b&reviewId=0");
-  EXPECT_EQ(services::storeSearchLink("pub:A&B"), "market://search?q=pub:A%26B");
 }
 
 TEST(StoreLinks, ADefaultBuildNamesNoServer) {
