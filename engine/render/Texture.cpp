@@ -13,18 +13,28 @@ void gl::setHasContext(bool on) { contextCurrent = on; }
 
 Ptr<Texture> Texture::create(const Image& image) { return fromRgba(image.width(), image.height(), image.rgba()); }
 
-Ptr<Texture> Texture::fromRgba(int width, int height, const Bytes& rgba) {
+Ptr<Texture> Texture::fromRgba(int width, int height, Bytes rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * height * 4) return nullptr;
   auto t = make<Texture>();
   t->width_ = width;
   t->height_ = height;
-  t->pending_ = rgba;
-  for (size_t i = 0; i < t->pending_.size(); i += 4) {
-    unsigned a = t->pending_[i + 3];
-    for (int c = 0; c < 3; ++c) t->pending_[i + c] = uint8_t((t->pending_[i + c] * a + 127) / 255);
-  }
+  t->pending_ = std::move(rgba);
+  premultiply(t->pending_);
   if (gl::hasContext()) t->upload();
   return t;
+}
+
+void Texture::premultiply(Bytes& rgba) {
+  // Most pixels of the art are opaque or clear, and their colour needs no arithmetic.
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    const unsigned a = rgba[i + 3];
+    if (a == 255) continue;
+    for (int c = 0; c < 3; ++c) {
+      // (v * a + 127) / 255 without the division: exact for every v and a of a byte.
+      const unsigned t = rgba[i + c] * a + 128;
+      rgba[i + c] = uint8_t((t + (t >> 8)) >> 8);
+    }
+  }
 }
 
 Ptr<Texture> Texture::createTarget(int width, int height) {

@@ -15,8 +15,10 @@ namespace engine {
 class Texture : public Ref {
  public:
   static Ptr<Texture> create(const Image& image);
-  // Straight-alpha RGBA pixels, rows from the top.
-  static Ptr<Texture> fromRgba(int width, int height, const Bytes& rgba);
+  // Straight-alpha RGBA pixels, rows from the top (moved in, and premultiplied in place).
+  static Ptr<Texture> fromRgba(int width, int height, Bytes rgba);
+  // Straight alpha to premultiplied, each channel rounded to the nearest.
+  static void premultiply(Bytes& rgba);
   // An empty texture for drawing into (render textures); owns a frame buffer when one can be made.
   static Ptr<Texture> createTarget(int width, int height);
   ~Texture() override;

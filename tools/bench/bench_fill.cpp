@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/GameTables.h"
+#include "LargestFill.h"
 #include "core/Files.h"
 #include "pictures/FloodFill.h"
 #include "pictures/OverwriteRenderTexture.h"
 #include "render/DrawNode.h"
 #include "render/GraphicsContext.h"
 #include "render/Image.h"
-#include "ui/LayoutReader.h"
 
 namespace {
 
@@ -109,45 +108,14 @@ void FillLargestPictureRegion(benchmark::State& state) {
   if (!gfx) return;
   const char* resources = std::getenv("NUMBER_RESOURCES");
   engine::Files::instance().addSearchPath(resources ? resources : "build/Resources/", true);
-  std::unique_ptr<FloodFill> largest;
-  int seedX = 0, seedY = 0, width = 0, height = 0;
-  size_t most = 0;
-  std::string where;
-  for (const std::string& item : itemNames) {
-    auto layout = engine::LayoutReader::load("images/csb_paint/" + item + "_PAINT.csb");
-    auto art = engine::Image::create("images/image_line/" + item + "_LINE.png");
-    if (!layout || !art) continue;
-    const int w = int(layout->contentSize().width), h = int(layout->contentSize().height);
-    auto fill = std::make_unique<FloodFill>(art, w, h);
-    bool kept = false;
-    for (auto& child : layout->children()) {
-      if (child->name().find("_FILL_") == std::string::npos) continue;
-      const int x = int(child->position().x), y = int(child->position().y);
-      const size_t points = FloodFill::pointCount(fill->fill(x, y));
-      if (points <= most) continue;
-      most = points, seedX = x, seedY = y, width = w, height = h, where = item + " " + child->name(), kept = true;
-    }
-    if (kept) largest = std::move(fill);
-  }
+  auto largest = LargestFill::find();
   if (!largest) {
     state.SkipWithError("no baked pictures");
     return;
   }
-  state.SetLabel(where);
-  {
-    auto texture = OverwriteRenderTexture::createNew(width, height);
-    auto drawer = engine::DrawNode::create(2);
-    drawer->setBlendFunc(engine::BlendFunc::disabled());
-    for (auto _ : state) {
-      addSpans(*drawer, largest->fill(seedX, seedY));
-      texture->begin();
-      texture->render(drawer.get());
-      texture->end();
-      drawer->clear();
-      benchmark::DoNotOptimize(texture->newImage());
-    }
-  }
-  state.counters["points"] = double(most);
+  state.SetLabel(largest->where());
+  for (auto _ : state) largest->fillAndDraw();
+  state.counters["points"] = double(largest->points());
 }
 BENCHMARK(FillLargestPictureRegion)->Unit(benchmark::kMillisecond);
 
