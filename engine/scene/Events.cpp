@@ -105,6 +105,13 @@ void EventDispatcher::resumeListenersFor(Node* node, bool recursive) {
 
 size_t EventDispatcher::listenerCount() const { return listeners_.size(); }
 
+std::vector<Node*> EventDispatcher::touchNodes() const {
+  std::vector<Node*> nodes;
+  for (auto& l : listeners_)
+    if (l->kind() == EventListener::Kind::Touch && l->node_ && hears(*l)) nodes.push_back(l->node_);
+  return nodes;
+}
+
 bool EventDispatcher::hears(const EventListener& l) const {
   return l.registered_ && l.enabled_ && !l.paused_ && (!l.node_ || l.node_->isRunning());
 }

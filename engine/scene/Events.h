@@ -115,6 +115,8 @@ class EventDispatcher {
   void setRoot(Node* root) { root_ = root; }
 
   size_t listenerCount() const;
+  // The nodes of the node-bound touch listeners that would hear a touch now, so that a test driver can aim at them.
+  std::vector<Node*> touchNodes() const;
 
  private:
   void add(Ptr<EventListener> listener);

@@ -325,9 +325,11 @@ TEST(Bake, TheLayoutsLoadWithEveryPictureTheyName) {
   // Every picture either layout names was baked.
   std::ifstream dashText(fs::path(context.outputDir) / "images/csb_dash/LION_DASH.csb");
   std::ifstream paintText(fs::path(context.outputDir) / "images/csb_paint/LION_PAINT.csb");
-  for (auto* text : {&dashText, &paintText})
-    for (auto& child : json::parse(*text)["children"])
+  for (auto* text : {&dashText, &paintText}) {
+    const json layout = json::parse(*text);
+    for (auto& child : layout["children"])
       EXPECT_TRUE(fs::exists(fs::path(context.outputDir) / child["image"].get<std::string>())) << child["image"];
+  }
 }
 
 }  // namespace
