@@ -49,6 +49,8 @@ struct LoopbackServer {
   void start() {
     port = server->bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server->listen_after_bind(); });
+    // stop() passes over a server that is not listening yet, and a short test would then wait forever at its end.
+    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LoopbackServer() {
     release.open();
