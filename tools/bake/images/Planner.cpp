@@ -82,11 +82,11 @@ struct AtlasDefinition {
   std::vector<std::pair<std::string, const PictureDefinition*>> frames;  // frame name, picture
 };
 
-// art/atlases/<path>.json -> <path>.plist and its texture.
-std::vector<AtlasDefinition> readAtlases(const Context& context, const std::vector<PictureDefinition>& pictures,
-                                         Plan& plan) {
-  std::vector<AtlasDefinition> atlases;
-  std::string root = context.artDir + "/atlases";
+// Reads each JSON source under art/<folder>/ and hands it on with its name for messages; a source that cannot be
+// read, or whose handler throws, fails the bake with its file and the reason.
+template <class Handle>
+void forEachJsonSource(const Context& context, Plan& plan, const std::string& folder, Handle handle) {
+  const std::string root = context.artDir + "/" + folder;
   for (auto& file : sourceFiles(root, {".json"})) {
     auto where = shown(file, context.artDir);
     json doc;
@@ -95,44 +95,61 @@ std::vector<AtlasDefinition> readAtlases(const Context& context, const std::vect
       plan.fail(where, error);
       continue;
     }
-    AtlasDefinition atlas;
-    atlas.file = file;
-    atlas.plist = outputName(file, root, ".plist");
-    std::string stem = fs::path(atlas.plist).stem().string(), prefix;
     try {
-      for (auto& [key, v] : doc.items())
-        if (!std::set<std::string>{"images", "encrypted", "texture", "padding", "extrude", "trim", "maxSize", "root"}
-                 .count(key))
-          throw std::runtime_error("unknown setting \"" + key + "\"");
-      atlas.encrypted = doc.value("encrypted", false);
-      atlas.texture = doc.value("texture", stem + (atlas.encrypted ? ".pvr.ccz" : ".png"));
-      atlas.options.padding = doc.value("padding", 2);
-      atlas.options.extrude = doc.value("extrude", 2);
-      atlas.options.trim = doc.value("trim", true);
-      atlas.options.maxSize = doc.value("maxSize", 4096);
-      prefix = doc.value("root", std::string());
-      if (!doc.contains("images") || !doc["images"].is_array()) throw std::runtime_error("\"images\" lists pictures");
-      for (auto& pattern : doc["images"]) {
-        auto p = pattern.get<std::string>();
-        size_t before = atlas.frames.size();
-        for (auto& pic : pictures)
-          if (fnmatch(p.c_str(), pic.name.c_str(), 0) == 0) {
-            std::string name = pic.name.rfind(prefix, 0) == 0 ? pic.name.substr(prefix.size()) : pic.name;
-            if (std::none_of(atlas.frames.begin(), atlas.frames.end(), [&](auto& f) { return f.first == name; }))
-              atlas.frames.push_back({name, &pic});
-          }
-        if (atlas.frames.size() == before) throw std::runtime_error("no picture matches " + p);
-      }
+      handle(file, root, where, doc);
     } catch (const std::exception& e) {
       plan.fail(where, e.what());
-      continue;
     }
-    if (atlas.options.padding < 0 || atlas.options.extrude < 0 || atlas.options.maxSize < 16) {
-      plan.fail(where, "padding, extrude or maxSize is out of range");
-      continue;
-    }
-    atlases.push_back(std::move(atlas));
   }
+}
+
+// art/atlases/<path>.json -> <path>.plist and its texture.
+std::vector<AtlasDefinition> readAtlases(const Context& context, const std::vector<PictureDefinition>& pictures,
+                                         Plan& plan) {
+  std::vector<AtlasDefinition> atlases;
+  forEachJsonSource(
+      context, plan, "atlases",
+      [&](const std::string& file, const std::string& root, const std::string& where, json& doc) {
+        AtlasDefinition atlas;
+        atlas.file = file;
+        atlas.plist = outputName(file, root, ".plist");
+        std::string stem = fs::path(atlas.plist).stem().string(), prefix;
+        try {
+          for (auto& [key, v] : doc.items())
+            if (!std::set<std::string>{"images", "encrypted", "texture", "padding", "extrude", "trim", "maxSize",
+                                       "root"}
+                     .count(key))
+              throw std::runtime_error("unknown setting \"" + key + "\"");
+          atlas.encrypted = doc.value("encrypted", false);
+          atlas.texture = doc.value("texture", stem + (atlas.encrypted ? ".pvr.ccz" : ".png"));
+          atlas.options.padding = doc.value("padding", 2);
+          atlas.options.extrude = doc.value("extrude", 2);
+          atlas.options.trim = doc.value("trim", true);
+          atlas.options.maxSize = doc.value("maxSize", 4096);
+          prefix = doc.value("root", std::string());
+          if (!doc.contains("images") || !doc["images"].is_array())
+            throw std::runtime_error("\"images\" lists pictures");
+          for (auto& pattern : doc["images"]) {
+            auto p = pattern.get<std::string>();
+            size_t before = atlas.frames.size();
+            for (auto& pic : pictures)
+              if (fnmatch(p.c_str(), pic.name.c_str(), 0) == 0) {
+                std::string name = pic.name.rfind(prefix, 0) == 0 ? pic.name.substr(prefix.size()) : pic.name;
+                if (std::none_of(atlas.frames.begin(), atlas.frames.end(), [&](auto& f) { return f.first == name; }))
+                  atlas.frames.push_back({name, &pic});
+              }
+            if (atlas.frames.size() == before) throw std::runtime_error("no picture matches " + p);
+          }
+        } catch (const std::exception& e) {
+          plan.fail(where, e.what());
+          return;
+        }
+        if (atlas.options.padding < 0 || atlas.options.extrude < 0 || atlas.options.maxSize < 16) {
+          plan.fail(where, "padding, extrude or maxSize is out of range");
+          return;
+        }
+        atlases.push_back(std::move(atlas));
+      });
   return atlases;
 }
 
@@ -191,81 +208,77 @@ std::string findFont(const std::string& name) {
 
 // art/fonts/<path>.json -> <path>.fnt and <path>.png.
 void planFonts(const Context& context, Plan& plan, std::set<std::string>& fonts) {
-  std::string root = context.artDir + "/fonts";
-  for (auto& file : sourceFiles(root, {".json"})) {
-    auto where = shown(file, context.artDir);
-    json doc;
-    std::string error;
-    if (!readJson(file, doc, error)) {
-      plan.fail(where, error);
-      continue;
-    }
-    FontStyle style;
-    Job job;
-    std::string output = outputName(file, root, ".fnt");
-    std::string texture = fs::path(output).stem().string() + ".png";
-    try {
-      for (auto& [key, v] : doc.items())
-        if (!std::set<std::string>{"font", "face", "size", "fill", "stroke", "chars", "charsFrom", "ranges"}.count(key))
-          throw std::runtime_error("unknown setting \"" + key + "\"");
-      style.file = findFont(doc.value("font", std::string()));
-      if (style.file.empty())
-        throw std::runtime_error("the font " + doc.value("font", std::string()) + " is not installed");
-      style.face = doc.value("face", 0);
-      style.size = doc.value("size", 48.0);
-      if (doc.contains("fill") && !parseColor(doc["fill"].get<std::string>(), style.fill))
-        throw std::runtime_error("\"fill\" is not #rrggbb");
-      if (doc.contains("stroke")) {
-        style.strokeWidth = doc["stroke"].value("width", 0.0);
-        if (doc["stroke"].contains("color") && !parseColor(doc["stroke"]["color"].get<std::string>(), style.stroke))
-          throw std::runtime_error("\"stroke\": the colour is not #rrggbb");
-      }
-      std::set<char32_t> characters;
-      auto addText = [&](const std::string& text, const std::string& from) {
-        std::vector<char32_t> codes;
-        if (!decodeUtf8(text, codes)) throw std::runtime_error(from + " is not UTF-8 text");
-        for (char32_t c : codes)
-          if (c >= 32 && c != 0xfeff) characters.insert(c);
-      };
-      addText(doc.value("chars", std::string()), "\"chars\"");
-      for (auto& r : doc.value("ranges", json::array())) {
-        auto range = r.get<std::vector<unsigned>>();
-        if (range.size() != 2 || range[0] > range[1] || range[1] > 0x10ffff)
-          throw std::runtime_error("a range needs [first, last] code points");
-        for (unsigned c = std::max(32u, range[0]); c <= range[1]; ++c) characters.insert(char32_t(c));
-      }
-      for (auto& f : doc.value("charsFrom", json::array())) {
-        std::string path = context.artDir + "/" + f.get<std::string>();
-        std::vector<uint8_t> bytes;
-        if (!readFile(path, bytes)) throw std::runtime_error("the text " + f.get<std::string>() + " does not exist");
-        addText(std::string(bytes.begin(), bytes.end()), f.get<std::string>());
-        job.inputs.push_back(path);
-      }
-      if (characters.empty()) throw std::runtime_error("no characters");
-      style.characters.assign(characters.begin(), characters.end());
-      if (style.size <= 0 || style.strokeWidth < 0) throw std::runtime_error("size or stroke width out of range");
-    } catch (const std::exception& e) {
-      plan.fail(where, e.what());
-      continue;
-    }
-    fonts.insert(output);
-    std::string folder = fs::path(output).parent_path().string();
-    job.outputs = {output, (folder.empty() ? "" : folder + "/") + texture};
-    job.inputs.push_back(file);
-    job.inputs.push_back(style.file);
-    job.recipe = "font 1 " + doc.dump();
-    job.run = [style, texture, outputs = job.outputs, where](const Context& c, std::string& error) {
-      BakedFont font;
-      std::vector<uint8_t> png;
-      if (!bakeFont(style, texture, font, error) || !encodePng(font.atlas.texture, png, error)) {
-        error = where + ": " + error;
-        return false;
-      }
-      return writeFile(c.outputDir + "/" + outputs[1], png, error) &&
-             writeFile(c.outputDir + "/" + outputs[0], bytesOf(font.json), error);
-    };
-    plan.jobs.push_back(std::move(job));
-  }
+  forEachJsonSource(
+      context, plan, "fonts",
+      [&](const std::string& file, const std::string& root, const std::string& where, json& doc) {
+        FontStyle style;
+        Job job;
+        std::string output = outputName(file, root, ".fnt");
+        std::string texture = fs::path(output).stem().string() + ".png";
+        try {
+          for (auto& [key, v] : doc.items())
+            if (!std::set<std::string>{"font", "face", "size", "fill", "stroke", "chars", "charsFrom", "ranges"}.count(
+                    key))
+              throw std::runtime_error("unknown setting \"" + key + "\"");
+          style.file = findFont(doc.value("font", std::string()));
+          if (style.file.empty())
+            throw std::runtime_error("the font " + doc.value("font", std::string()) + " is not installed");
+          style.face = doc.value("face", 0);
+          style.size = doc.value("size", 48.0);
+          if (doc.contains("fill") && !parseColor(doc["fill"].get<std::string>(), style.fill))
+            throw std::runtime_error("\"fill\" is not #rrggbb");
+          if (doc.contains("stroke")) {
+            style.strokeWidth = doc["stroke"].value("width", 0.0);
+            if (doc["stroke"].contains("color") && !parseColor(doc["stroke"]["color"].get<std::string>(), style.stroke))
+              throw std::runtime_error("\"stroke\": the colour is not #rrggbb");
+          }
+          std::set<char32_t> characters;
+          auto addText = [&](const std::string& text, const std::string& from) {
+            std::vector<char32_t> codes;
+            if (!decodeUtf8(text, codes)) throw std::runtime_error(from + " is not UTF-8 text");
+            for (char32_t c : codes)
+              if (c >= 32 && c != 0xfeff) characters.insert(c);
+          };
+          addText(doc.value("chars", std::string()), "\"chars\"");
+          for (auto& r : doc.value("ranges", json::array())) {
+            auto range = r.get<std::vector<unsigned>>();
+            if (range.size() != 2 || range[0] > range[1] || range[1] > 0x10ffff)
+              throw std::runtime_error("a range needs [first, last] code points");
+            for (unsigned c = std::max(32u, range[0]); c <= range[1]; ++c) characters.insert(char32_t(c));
+          }
+          for (auto& f : doc.value("charsFrom", json::array())) {
+            std::string path = context.artDir + "/" + f.get<std::string>();
+            std::vector<uint8_t> bytes;
+            if (!readFile(path, bytes))
+              throw std::runtime_error("the text " + f.get<std::string>() + " does not exist");
+            addText(std::string(bytes.begin(), bytes.end()), f.get<std::string>());
+            job.inputs.push_back(path);
+          }
+          if (characters.empty()) throw std::runtime_error("no characters");
+          style.characters.assign(characters.begin(), characters.end());
+          if (style.size <= 0 || style.strokeWidth < 0) throw std::runtime_error("size or stroke width out of range");
+        } catch (const std::exception& e) {
+          plan.fail(where, e.what());
+          return;
+        }
+        fonts.insert(output);
+        std::string folder = fs::path(output).parent_path().string();
+        job.outputs = {output, (folder.empty() ? "" : folder + "/") + texture};
+        job.inputs.push_back(file);
+        job.inputs.push_back(style.file);
+        job.recipe = "font 1 " + doc.dump();
+        job.run = [style, texture, outputs = job.outputs, where](const Context& c, std::string& error) {
+          BakedFont font;
+          std::vector<uint8_t> png;
+          if (!bakeFont(style, texture, font, error) || !encodePng(font.atlas.texture, png, error)) {
+            error = where + ": " + error;
+            return false;
+          }
+          return writeFile(c.outputDir + "/" + outputs[1], png, error) &&
+                 writeFile(c.outputDir + "/" + outputs[0], bytesOf(font.json), error);
+        };
+        plan.jobs.push_back(std::move(job));
+      });
 }
 
 enum class Kind { Number, Pair, Colour, Flag, Text };
@@ -359,28 +372,17 @@ std::string folderOf(const std::string& path) {
 
 // art/particles/<path>.json -> <path>.plist.
 void planParticles(const Context& context, Plan& plan, const std::set<std::string>& loose) {
-  std::string root = context.artDir + "/particles";
-  for (auto& file : sourceFiles(root, {".json"})) {
-    auto where = shown(file, context.artDir);
-    json doc;
-    std::string error;
-    if (!readJson(file, doc, error)) {
-      plan.fail(where, error);
-      continue;
-    }
-    std::string output = outputName(file, root, ".plist");
-    try {
-      if (!doc.is_object()) throw std::runtime_error("not a JSON object");
-      auto list = particleList(doc);
-      if (auto t = list.find("textureFileName"); t != list.end()) {
-        std::string picture = (fs::path(folderOf(output)) / t->second.asString()).lexically_normal().string();
-        if (!loose.count(picture)) throw std::runtime_error("no picture " + picture + " for its texture");
-      }
-      plan.jobs.push_back(textJob(output, file, engine::PropertyList::write(engine::Value(std::move(list)))));
-    } catch (const std::exception& e) {
-      plan.fail(where, e.what());
-    }
-  }
+  forEachJsonSource(
+      context, plan, "particles", [&](const std::string& file, const std::string& root, auto&, json& doc) {
+        std::string output = outputName(file, root, ".plist");
+        if (!doc.is_object()) throw std::runtime_error("not a JSON object");
+        auto list = particleList(doc);
+        if (auto t = list.find("textureFileName"); t != list.end()) {
+          std::string picture = (fs::path(folderOf(output)) / t->second.asString()).lexically_normal().string();
+          if (!loose.count(picture)) throw std::runtime_error("no picture " + picture + " for its texture");
+        }
+        plan.jobs.push_back(textJob(output, file, engine::PropertyList::write(engine::Value(std::move(list)))));
+      });
 }
 
 // A JSON value as the engine's generic value: whole numbers stay integers, the rest as they are.
@@ -404,26 +406,12 @@ engine::Value engineValue(const json& j) {
 
 // art/bodies/<path>.json -> <path>.plist, the physics bodies in the body-file loader's layout.
 void planBodies(const Context& context, Plan& plan) {
-  std::string root = context.artDir + "/bodies";
-  for (auto& file : sourceFiles(root, {".json"})) {
-    auto where = shown(file, context.artDir);
-    json doc;
-    std::string error;
-    if (!readJson(file, doc, error)) {
-      plan.fail(where, error);
-      continue;
-    }
-    try {
-      if (!doc.is_object() || !doc.contains("metadata") || doc["metadata"].value("format", 0) != 1)
-        throw std::runtime_error("needs \"metadata\": {\"format\": 1}");
-      if (!doc.contains("bodies") || !doc["bodies"].is_object())
-        throw std::runtime_error("needs \"bodies\", an object");
-      plan.jobs.push_back(
-          textJob(outputName(file, root, ".plist"), file, engine::PropertyList::write(engineValue(doc))));
-    } catch (const std::exception& e) {
-      plan.fail(where, e.what());
-    }
-  }
+  forEachJsonSource(context, plan, "bodies", [&](const std::string& file, const std::string& root, auto&, json& doc) {
+    if (!doc.is_object() || !doc.contains("metadata") || doc["metadata"].value("format", 0) != 1)
+      throw std::runtime_error("needs \"metadata\": {\"format\": 1}");
+    if (!doc.contains("bodies") || !doc["bodies"].is_object()) throw std::runtime_error("needs \"bodies\", an object");
+    plan.jobs.push_back(textJob(outputName(file, root, ".plist"), file, engine::PropertyList::write(engineValue(doc))));
+  });
 }
 
 // Checks a layout node and its children against what the baker makes.
@@ -463,22 +451,10 @@ struct LayoutCheck {
 // art/layouts/<path>.json -> <path>.csb, the engine's layout file under the name the game loads.
 void planLayouts(const Context& context, Plan& plan, const std::set<std::string>& loose,
                  const std::set<std::string>& frames, const std::set<std::string>& fonts) {
-  std::string root = context.artDir + "/layouts";
-  for (auto& file : sourceFiles(root, {".json"})) {
-    auto where = shown(file, context.artDir);
-    json doc;
-    std::string error;
-    if (!readJson(file, doc, error)) {
-      plan.fail(where, error);
-      continue;
-    }
-    try {
-      LayoutCheck{loose, frames, fonts}.node(doc, 0);
-      plan.jobs.push_back(textJob(outputName(file, root, ".csb"), file, doc.dump(1) + "\n"));
-    } catch (const std::exception& e) {
-      plan.fail(where, e.what());
-    }
-  }
+  forEachJsonSource(context, plan, "layouts", [&](const std::string& file, const std::string& root, auto&, json& doc) {
+    LayoutCheck{loose, frames, fonts}.node(doc, 0);
+    plan.jobs.push_back(textJob(outputName(file, root, ".csb"), file, doc.dump(1) + "\n"));
+  });
 }
 
 }  // namespace
