@@ -7,6 +7,7 @@
 #include "app/Device.h"
 #include "common/GameConstants.h"
 #include "common/Lib.h"
+#include "common/Stretch.h"
 #include "scene/Director.h"
 #include "services/FirebaseAdMobManager.h"
 #include "services/FirebaseAnalyticsManager.h"
@@ -29,12 +30,6 @@ KeyValueStore& store() { return KeyValueStore::instance(); }
 
 void setShown(Node* button, int tag, bool shown) {
   if (Node* child = button->childByTag(tag)) child->setVisible(shown);
-}
-
-// Stretches a picture to the size; a picture that failed to load (no size) keeps its scale.
-void fit(Node* image, float width, float height) {
-  Size size = image->contentSize();
-  if (size.width > 0 && size.height > 0) image->setScale(width / size.width, height / size.height);
 }
 
 }  // namespace
@@ -105,7 +100,7 @@ Ptr<Node> GameManager::makeImage(const std::string& frame, int width, int height
     image->setScale9Enabled(true);
     image->setContentSize({float(width), float(height)});
   } else {
-    fit(image.get(), float(width), float(height));
+    stretchTo(image.get(), {float(width), float(height)});
   }
   return image;
 }

@@ -10,6 +10,7 @@
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "app/SceneManager.h"
+#include "common/Stretch.h"
 #include "common/VectorUtils.h"
 #include "core/Log.h"
 #include "scene/Director.h"
@@ -81,10 +82,8 @@ bool NumberPuzzle::init() {
 
 void NumberPuzzle::addBackground() {
   auto background = ImageView::create("background/puzzleBg.jpg");
-  const Size size = background->contentSize();
   background->setAnchor({0, 0});
-  if (size.width > 0 && size.height > 0)
-    background->setScale(visible().width / size.width, visible().height / size.height);
+  stretchTo(background.get(), visible());
   addChild(background);
 }
 

@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "common/Lib.h"
+#include "common/Stretch.h"
 #include "minigames/TowerGame.h"
 #include "scene/Director.h"
 
@@ -23,8 +24,7 @@ PopupDoneTowerGame::PopupDoneTowerGame() {
   overlay = Sprite::create("images/white_bg.png");
   overlay->setColor(Color3B::black());
   overlay->setOpacity(kDimming);
-  const Size size = overlay->contentSize();
-  if (size.width > 0 && size.height > 0) overlay->setScale(w.width / size.width, w.height / size.height);
+  stretchTo(overlay.get(), w);
   overlay->setPosition(w.width / 2, w.height / 2);
   addChild(overlay.get());
 

@@ -10,6 +10,7 @@
 #include "app/GameManager.h"
 #include "app/SceneManager.h"
 #include "common/Lib.h"
+#include "common/Stretch.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "scene/Director.h"
@@ -83,8 +84,7 @@ void SelectAnswerScene::addBackground() {
   const Size screen = visibleSize();
   auto back = ImageView::create("background/selectTrueBg1.jpg");
   back->setAnchor({0, 0});
-  const Size size = back->contentSize();
-  if (size.width > 0 && size.height > 0) back->setScale(screen.width / size.width, screen.height / size.height);
+  stretchTo(back.get(), screen);
   addChild(back.get());
   background = back;
 }

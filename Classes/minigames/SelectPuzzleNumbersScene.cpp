@@ -8,6 +8,7 @@
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "app/SceneManager.h"
+#include "common/Stretch.h"
 #include "core/Log.h"
 #include "minigames/NumberPuzzle.h"
 #include "scene/Director.h"
@@ -44,10 +45,8 @@ bool SelectPuzzleNumbersScene::init() {
 
 void SelectPuzzleNumbersScene::addBackground() {
   auto background = ImageView::create("background/puzzleBg.jpg");
-  const Size size = background->contentSize();
   background->setAnchor({0, 0});
-  if (size.width > 0 && size.height > 0)
-    background->setScale(visible().width / size.width, visible().height / size.height);
+  stretchTo(background.get(), visible());
   addChild(background);
 }
 

@@ -11,6 +11,7 @@
 #include "app/SceneManager.h"
 #include "audio/AudioPlayer.h"
 #include "common/Lib.h"
+#include "common/Stretch.h"
 #include "core/Clock.h"
 #include "minigames/PopupDoneTowerGame.h"
 #include "minigames/TowerGameFollow.h"
@@ -119,8 +120,7 @@ void TowerGame::addBackdrop() {
   const int n = theme().number;
   auto sky = [&](bool flipped) {
     auto copy = Sprite::create(themed("images/bg_tower_{}.png", n));
-    const Size size = copy->contentSize();
-    if (size.width > 0 && size.height > 0) copy->setScale(w.width / size.width, w.height / size.height);
+    stretchTo(copy.get(), w);
     copy->setFlippedY(flipped);
     addChild(copy.get(), 0);
     return copy;

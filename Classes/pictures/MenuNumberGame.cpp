@@ -10,6 +10,7 @@
 #include "app/SceneManager.h"
 #include "common/GameTables.h"
 #include "common/Lib.h"
+#include "common/Stretch.h"
 #include "core/Clock.h"
 #include "pictures/StickerBook.h"
 #include "render/ParticleSystem.h"
@@ -77,8 +78,7 @@ bool MenuNumberGame::init() {
 void MenuNumberGame::addBackground() {
   const Size w = Lib::window_object;
   background = Sprite::create("images/bg_menu_game.png");
-  const Size size = background->contentSize();
-  if (size.width > 0 && size.height > 0) background->setScale(w.width / size.width, w.height / size.height);
+  stretchTo(background.get(), w);
   background->setPosition(w.width * 0.5f, w.height * 0.5f);
   addChild(background, 0);
 }

@@ -7,6 +7,7 @@
 #include "app/GameManager.h"
 #include "common/GameTables.h"
 #include "common/Lib.h"
+#include "common/Stretch.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "pictures/PopupDoneStageNumberTracing.h"
@@ -22,8 +23,7 @@ constexpr float kPulseScale = 1.3f;
 
 // Stretches a sprite over the whole window.
 void stretchToWindow(Sprite* sprite, Size window) {
-  Size size = sprite->contentSize();
-  if (size.width > 0 && size.height > 0) sprite->setScale(window.width / size.width, window.height / size.height);
+  stretchTo(sprite, window);
   sprite->setPosition(window.width / 2, window.height / 2);
 }
 

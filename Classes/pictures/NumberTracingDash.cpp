@@ -4,6 +4,7 @@
 #include "app/GameManager.h"
 #include "audio/AudioPlayer.h"
 #include "common/Lib.h"
+#include "common/Stretch.h"
 #include "core/Log.h"
 #include "pictures/NumberTracing.h"
 #include "ui/LayoutReader.h"
@@ -98,8 +99,7 @@ void NumberTracing::createDashGame() {
   addChild(coverTexture.get(), kCoverZ);
 
   auto page = Sprite::create("images/white_bg.png");
-  Size size = page->contentSize();
-  if (size.width > 0 && size.height > 0) page->setScale(w.width / size.width, w.height / size.height);
+  stretchTo(page.get(), w);
   page->setPosition(centre());
 
   Ptr<Node> drawn = dashUsable ? loadDashCopy(file, centre(), layoutScale()) : nullptr;

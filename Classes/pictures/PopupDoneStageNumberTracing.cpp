@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "common/Lib.h"
+#include "common/Stretch.h"
 #include "pictures/NumberTracing.h"
 #include "pictures/StickerBook.h"
 #include "scene/Director.h"
@@ -32,8 +33,7 @@ void PopupDoneStageNumberTracing::build() {
   background = Sprite::create("images/white_bg.png");
   background->setColor(Color3B::black());
   background->setOpacity(150);
-  const Size size = background->contentSize();
-  if (size.width > 0 && size.height > 0) background->setScale(w.width / size.width, w.height / size.height);
+  stretchTo(background.get(), w);
   background->setPosition(centre);
   addChild(background);
   touchForBackGround();
