@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Log.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -30,10 +32,24 @@ std::string userDataFolder(const std::string& app) {
   return userDataFolder(app, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+namespace {
+
+// A full disk is no reason to refuse the folder: the game plays on and keeps in memory what it cannot save, and
+// saves again once there is room.
+bool diskIsFull(int why) { return why == ENOSPC || why == EDQUOT; }
+
+std::string playOnAFullDisk(const std::string& folder) {
+  log::info("the disk of {} is full: what cannot be saved is kept in memory for this run", folder);
+  return {};
+}
+
+}  // namespace
+
 std::string prepareWritableFolder(const std::string& folder) {
   if (folder.empty()) return "no folder was given";
   std::error_code error;
   fs::create_directories(folder, error);
+  if (error && diskIsFull(error.value())) return playOnAFullDisk(folder);
   if (error) return error.message();
   if (!fs::is_directory(folder, error)) return "it is not a folder";
   // Permission bits do not tell the whole story (read-only mounts, root), so really write a file.
@@ -44,6 +60,7 @@ std::string prepareWritableFolder(const std::string& folder) {
       int why = errno;
       out.close();
       fs::remove(probe, error);
+      if (diskIsFull(why)) return playOnAFullDisk(folder);
       return why ? std::strerror(why) : "a file cannot be written there";
     }
   }

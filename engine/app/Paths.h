@@ -12,7 +12,7 @@ std::string userDataFolder(const std::string& app);
 std::string userDataFolder(const std::string& app, const char* xdgDataHome, const char* home);
 
 // Creates the folder when missing and proves that a file can be written in it.
-// "" when it can be used, otherwise why not, in words.
+// "" when it can be used, otherwise why not, in words. A full disk is logged and counts as usable.
 std::string prepareWritableFolder(const std::string& folder);
 
 }  // namespace engine

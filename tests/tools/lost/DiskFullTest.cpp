@@ -29,14 +29,14 @@ struct SmallDisk : testing::Test {
     fs::remove_all(root);
   }
 
-  // Fills the disk, leaving a page: room for the launch's check that the folder can be written, none for a save.
-  void fill() {
+  // Fills the disk, leaving `room` bytes: a page is room for a tiny file, none for a save.
+  void fill(std::uintmax_t room) {
     std::ofstream filler(disk / "filler", std::ios::binary);
     const std::string page(4096, 'x');
     while (filler.write(page.data(), std::streamsize(page.size())) && filler.flush()) {
     }
     filler.close();
-    fs::resize_file(disk / "filler", fs::file_size(disk / "filler") - 4096);
+    fs::resize_file(disk / "filler", fs::file_size(disk / "filler") - room);
   }
 };
 
@@ -49,7 +49,7 @@ TEST_F(SmallDisk, AStickerWonOnAFullDiskIsLoggedKeptForTheRunAndTheGamePlaysOn) 
   }
   const auto before = lost::readSettings(data.string());
   ASSERT_TRUE(before.ok) << before.problem;
-  fill();
+  fill(4096);
 
   // The whole picture played to its sticker; the recorder checks that the menu shows it, from memory.
   const std::string log = (root / "record.log").string();
@@ -70,6 +70,17 @@ TEST_F(SmallDisk, AStickerWonOnAFullDiskIsLoggedKeptForTheRunAndTheGamePlaysOn) 
   const auto after = lost::readSettings(data.string());
   ASSERT_TRUE(after.ok) << after.problem;
   for (const auto& [key, value] : before.settings) EXPECT_EQ(after.settings.at(key), value) << key;
+}
+
+TEST_F(SmallDisk, AGameStartedOnAFullDiskSaysSoAndPlays) {
+  if (!gamerun::baked()) GTEST_SKIP() << "not baked yet";
+  fill(0);
+  gamerun::GameRun full(data, (root / "full.log").string());  // the log beside the disk, not on it
+  full.reachActivityMenu();
+  full.playThePhone();
+  EXPECT_EQ(full.finish(), 0);
+  EXPECT_THAT(full.log(), HasSubstr("is full"));
+  EXPECT_THAT(full.log(), HasSubstr("kept in memory"));
 }
 
 }  // namespace
