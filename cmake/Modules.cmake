@@ -17,10 +17,9 @@ function(number_test name)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock test_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT
-                       "SDL_VIDEODRIVER=offscreen\\;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 30)
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt.
