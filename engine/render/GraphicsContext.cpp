@@ -1,6 +1,8 @@
 #include "render/GraphicsContext.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <malloc.h>
 
 #include "core/Log.h"
@@ -20,6 +22,18 @@ namespace {
 void returnLargeBlocksWhenFreed() {
   constexpr int kLargeBlock = 256 * 1024;
   mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+}
+
+// Keeps the GL driver, and every other library loaded so far, to the end of the process. The driver holds blocks in
+// its globals and would be unloaded with the window: a later window (the tests and the playtest open many) would load
+// it anew, and the unloaded blocks would count as leaks that the leak checker cannot even name.
+void keepLibrariesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -52,6 +66,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::create(int width, int height, 
     SDL_DestroyWindow(window);
     return nullptr;
   }
+  keepLibrariesLoaded();
   std::unique_ptr<GraphicsContext> g(new GraphicsContext);
   g->window_ = window;
   g->context_ = context;

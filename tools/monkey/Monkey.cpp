@@ -1,8 +1,6 @@
 #include "Monkey.h"
 
-#include <dlfcn.h>
 #include <fmt/format.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -490,17 +488,6 @@ bool Run::scene(int type) {
   return leave();
 }
 
-// Keeps every library loaded so far in memory to the end of the process. The GL driver holds allocations in its
-// globals and is unloaded with the window: unloaded, those would count as leaks that the checker cannot even name.
-void keepLibrariesLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && *info->dlpi_name) ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-
 std::vector<int> everyScene() {
   std::vector<int> types;
   for (int t = HOME_SCENE; t <= MENU_CHOOSE_NUMBER_SCENE; ++t)
@@ -542,10 +529,6 @@ Report run(const Settings& settings) {
   options.seed = settings.seed;
   options.resources = settings.resources;
   Playtest game(options);
-  // Before the game closes its window.
-  struct KeepLoaded {
-    ~KeepLoaded() { keepLibrariesLoaded(); }
-  } keepLoaded;
   if (!game.ready()) {
     report.failure = Failure{-1, -1, "", game.failure()};
     return report;
