@@ -181,24 +181,51 @@ def bird_anims(p, u, bones, slots, chick, hen, ball=False):
 
 
 def crow(p, u, bones, slots):
+    """The grown rooster crows: he crouches and tucks his head (anticipation), springs up on his toes with his head
+    thrown back and his beak wide, beats his spread wings hard while the call lasts, then settles past his rest pose
+    and back (overshoot), comb and wattle trailing every move of the head."""
     b = lambda n: p + n
     a = Anim()
-    a.bone(b("body"), "rotate", R((0, 0), (0.4, 8), (0.65, -4), (1.9, -4), (2.2, 2), (2.5, 0)), bones)
-    a.bone(b("body"), "scale", S((0, 1, 1), (0.4, 1.06, 0.94), (0.65, 0.96, 1.08), (1.9, 0.97, 1.06), (2.2, 1.02, 0.98), (2.5, 1, 1)), bones)
-    a.bone(b("head"), "translate", T((0, 0, 0), (0.4, -2 * u, -3 * u), (0.65, 1 * u, 7 * u), (1.9, 1 * u, 7 * u), (2.25, 0, -1 * u), (2.5, 0, 0)), bones)
-    wig = [(0, 0), (0.4, -8), (0.65, 16)]
-    t = 0.65
-    while t < 1.8:
-        t += 0.12
-        wig.append((t, 19 if len(wig) % 2 else 14))
-    wig += [(2.2, -3), (2.5, 0)]
-    a.bone(b("head"), "rotate", R(*wig), bones)
-    a.bone(b("wing"), "rotate", R((0, 0), (0.4, 8), (0.7, -40), (0.9, -26), (1.1, -40), (1.3, -26), (1.5, -40), (1.9, -36), (2.2, 4), (2.5, 0)), bones)
-    a.bone(b("tail"), "rotate", R((0, 0), (0.4, -8), (0.7, 12), (1.9, 10), (2.2, -3), (2.5, 0)), bones)
-    a.bone(b("comb"), "rotate", R((0, 0), (0.4, 8), (0.7, -10), (1.0, 6), (1.3, -6), (1.9, 4), (2.2, -3), (2.5, 0)), bones)
-    a.bone(b("wattle"), "rotate", R((0, 0), (0.7, 12), (1.0, -8), (1.3, 8), (1.9, -4), (2.5, 0)), bones)
-    a.slot(b("beak"), A((0, b("beak")), (0.6, b("beak_open")), (1.95, b("beak"))), slots)
-    a.slot(b("eyes"), A((0, b("eyes")), (0.6, b("eyes_closed")), (1.95, b("eyes")), (2.2, b("eyes_happy")), (2.45, b("eyes"))), slots)
+    # 0 - 0.42 crouch, 0.42 - 0.6 spring up, 0.6 - 1.95 the call, 1.95 - 2.5 settle
+    hip = 24.6 * u  # the grown rooster's hip height: a leg scaled by s lifts its foot by (1 - s) * hip
+    legs = [(0, 1), (0.42, 0.88), (0.6, 1.1), (1.9, 1.08), (2.08, 0.93), (2.3, 1.01), (2.5, 1)]
+    a.bone(b("bird"), "translate", T(*[(t, 0, (s - 1) * hip) for t, s in legs]), bones)
+    a.bone(b("body"), "rotate", R((0, 0), (0.42, -9), (0.62, 6), (1.25, 4), (1.9, 5), (2.08, -5), (2.28, 2), (2.5, 0)),
+           bones)
+    a.bone(b("body"), "scale", S((0, 1, 1), (0.42, 1.08, 0.9), (0.6, 0.94, 1.09), (0.75, 0.98, 1.04), (1.9, 0.97, 1.05),
+                                 (2.08, 1.06, 0.93), (2.28, 0.99, 1.02), (2.5, 1, 1)), bones)
+    a.bone(b("head"), "translate", T((0, 0, 0), (0.42, 2 * u, -5 * u), (0.62, 3 * u, 7 * u), (1.9, 3 * u, 6 * u),
+                                     (2.08, 1.5 * u, -2.5 * u), (2.28, -0.5 * u, 0.8 * u), (2.5, 0, 0)), bones)
+    call = [(0, 0), (0.42, -16), (0.62, 32)]
+    t, up = 0.62, False
+    while t < 1.8:  # the warble of the call
+        t = round(t + 0.13, 2)
+        call.append((t, 32 if up else 25))
+        up = not up
+    call += [(1.95, 27), (2.1, -10), (2.3, 4), (2.5, 0)]
+    a.bone(b("head"), "rotate", R(*call), bones)
+    # folded and pressed in while crouching; spread open for the beats, then folded again
+    beats = [(0, 0), (0.42, 8), (0.44, 30)]
+    for i, t in enumerate((0.6, 0.76, 0.92, 1.08, 1.24, 1.42, 1.62, 1.8)):
+        up = i % 2 == 0
+        fade = 1 - 0.12 * (i // 2)  # the last beats a little smaller
+        beats.append((t, (-32 if up else 30) * fade))
+    beats += [(1.98, 10), (2.0, -6), (2.14, 5), (2.3, -2), (2.5, 0)]
+    a.bone(b("wing"), "rotate", R(*beats), bones)
+    a.slot(b("wing"), A((0, b("wing")), (0.43, b("wing_open")), (1.99, b("wing"))), slots)
+    a.bone(b("tail"), "rotate", R((0, 0), (0.42, 8), (0.64, -16), (1.0, -12), (1.4, -15), (1.9, -12), (2.1, 6), (2.3, -2),
+                                  (2.5, 0)), bones)
+    a.bone(b("comb"), "rotate", R((0, 0), (0.48, 12), (0.7, -18), (0.9, 8), (1.1, -6), (1.4, 4), (1.95, -3), (2.16, 14),
+                                  (2.34, -5), (2.5, 0)), bones)
+    a.bone(b("wattle"), "rotate", R((0, 0), (0.5, -10), (0.74, 22), (0.96, -8), (1.2, 10), (1.5, -4), (1.95, 4), (2.2, -14),
+                                    (2.38, 4), (2.5, 0)), bones)
+    for leg in ("leg_f", "leg_b"):
+        a.bone(b(leg), "scale", S(*[(t, 1, s) for t, s in legs]), bones)
+    a.slot(b("beak"), A((0, b("beak")), (0.5, b("beak_open")), (1.95, b("beak"))), slots)
+    # the beak opens wide for the call
+    a.bone(b("beak"), "scale", S((0, 1, 1), (0.5, 1, 1), (0.62, 1.4, 1.5), (1.9, 1.35, 1.45), (2.0, 1, 1), (2.5, 1, 1)),
+           bones)
+    a.slot(b("eyes"), A((0, b("eyes")), (0.3, b("eyes_closed")), (2.05, b("eyes_happy")), (2.42, b("eyes"))), slots)
     a.slot(b("bubble"), A((0, b("bubble"))), slots)
     a.duration = 2.5
     return a

@@ -143,6 +143,17 @@ def tuft_part(pfx, hx, top, hr, color, n=3):
     return Part(pfx + "comb", (hx, top), items)
 
 
+def curl_part(pfx, hx, top, r, color):
+    """The hen chick's crown: one soft curl leaning forward with a little one behind, round where a comb is spiky."""
+    big = Path().M(hx - r * 0.1, top - r * 0.1)
+    big.C(hx - r * 0.2, top + r * 0.22, hx + r * 0.02, top + r * 0.42, hx + r * 0.22, top + r * 0.36)
+    big.C(hx + r * 0.36, top + r * 0.31, hx + r * 0.36, top + r * 0.15, hx + r * 0.25, top + r * 0.13)
+    big.C(hx + r * 0.17, top + r * 0.12, hx + r * 0.13, top + r * 0.2, hx + r * 0.18, top + r * 0.24)
+    big.C(hx + r * 0.06, top + r * 0.24, hx + r * 0.02, top + r * 0.1, hx + r * 0.1, top - r * 0.1).Z()
+    small = leaf(hx - r * 0.18, top - r * 0.08, 128, r * 0.3, r * 0.09, bend=r * 0.08)
+    return Part(pfx + "comb", (hx, top), [area(small, color, sw=5), area(big, color, sw=5)])
+
+
 def wattle_part(pfx, hx, hy, hr, size, color):
     by = hy - hr * 0.36
     w = hr * 0.12 * size
@@ -252,6 +263,44 @@ def wing_part(pfx, cx, cy, length, height, color, shadecol, tips, ang=-18, nub=F
     return Part(pfx + "wing", P(L * 0.35, Hh * 0.35), items)
 
 
+def open_wing(shoulder, length, height, color, shadecol, quill):
+    """The wing spread and raised for a beat, about the folded wing's own pivot: a row of long flight feathers
+    fanning up and back behind the round coverts. Turning the bone down from here is the down stroke."""
+    sx, sy = shoulder
+    L, Hh = length, height
+    items = []
+    root = (sx - L * 0.62, sy + Hh * 0.12)
+    for i in range(6):
+        f = i / 5.0
+        ang = 138 + 56 * f
+        n = 1.0 - 0.22 * abs(f - 0.35)
+        items.append(area(leaf(root[0] + L * 0.22 * (1 - f), root[1] - Hh * 0.14 * f, ang, L * 1.0 * n, Hh * 0.2,
+                               bend=-L * 0.1), quill if i % 2 == 0 else color))
+    cov = Path().smooth([(sx + L * 0.12, sy - Hh * 0.05), (sx + L * 0.02, sy + Hh * 0.42), (sx - L * 0.3, sy + Hh * 0.62),
+                         (sx - L * 0.62, sy + Hh * 0.45), (sx - L * 0.7, sy + Hh * 0.05), (sx - L * 0.42, sy - Hh * 0.28),
+                         (sx - L * 0.08, sy - Hh * 0.34)])
+    items.append(area(cov, color))
+    sh = Path().M(sx - L * 0.62, sy + Hh * 0.0).Q(sx - L * 0.3, sy - Hh * 0.42, sx + L * 0.02, sy - Hh * 0.18)
+    sh.Q(sx - L * 0.3, sy - Hh * 0.12, sx - L * 0.62, sy + Hh * 0.0).Z()
+    items.append(shade(sh, shadecol))
+    row = Path()
+    for i in range(4):
+        q = (sx - L * 0.56 + L * 0.15 * i, sy + Hh * (0.12 - 0.05 * i))
+        d = L * 0.07
+        row.M(q[0] - d, q[1]).Q(q[0], q[1] - Hh * 0.2, q[0] + d, q[1])
+    items.append(ink(row, cls=""))
+    return items
+
+
+def chick_wing(pfx, sx, sy, r, color, shadecol):
+    """The ball's stubby wing, hugging its side: round at the shoulder, two soft feather tips pointing back."""
+    pts = [(0.06, 0.1), (0.1, -0.06), (0.02, -0.24), (-0.14, -0.34), (-0.3, -0.3), (-0.36, -0.22), (-0.3, -0.16),
+           (-0.38, -0.08), (-0.3, 0.02), (-0.16, 0.1)]
+    wing = Path().smooth([(sx + x * r, sy + y * r) for x, y in pts])
+    sh = Path().smooth([(sx + x * r, sy + y * r) for x, y in [(0.04, -0.12), (-0.04, -0.26), (-0.2, -0.3), (-0.1, -0.2)]])
+    return Part(pfx + "wing", (sx, sy + r * 0.05), [area(wing, color), shade(sh, shadecol)])
+
+
 def tail_part(pfx, bx, by, feathers, base_ang, spread, length, width, colors, sickle=0.0, pivot=None, shine=False,
               crown=None):
     """A fan of feathers from the rump; `crown` adds long arching plumes behind them (colour, count)."""
@@ -284,8 +333,8 @@ def tail_part(pfx, bx, by, feathers, base_ang, spread, length, width, colors, si
 def palette(sex, L):
     if sex == "r":
         table = {
-            1: dict(body="#ffd84a", shade="#f4b52c", wing="#ffc93a", tail="#ffc93a", tailb="#ffc93a", beak="#ff9a1f", leg="#ff9a1f", comb="#ffc93a", combs="#f4b52c", cheek="#ff9f8a"),
-            2: dict(body="#ffd23f", shade="#f0ab2a", wing="#ffbf36", tail="#ffbf36", tailb="#ffbf36", beak="#ff9a1f", leg="#ff9a1f", comb="#ffbf36", combs="#f0ab2a", cheek="#ff9f8a"),
+            1: dict(body="#ffc93c", shade="#f29e26", wing="#ff9f2e", tail="#ff8a2a", tailb="#ffa935", beak="#ff8a1f", leg="#ff8a1f", comb="#f0483e", combs="#c8332d", cheek="#ff8f7a"),
+            2: dict(body="#ffcb3f", shade="#f0a42a", wing="#ffa838", tail="#ff9432", tailb="#ffa838", beak="#ff9a1f", leg="#ff9a1f", comb="#f25a44", combs="#d03e32", cheek="#ff9f8a"),
             3: dict(body="#ffc744", shade="#f0a02c", wing="#ffa63f", tail="#ff9b3a", tailb="#ffa63f", beak="#ff9a1f", leg="#ff9a1f", comb="#ff6a4a", combs="#e34a36", cheek="#ff9f8a"),
             4: dict(body="#ffb347", shade="#ef8f2e", wing="#f5852c", tail="#f07428", tailb="#3fae7a", beak="#ffb52e", leg="#ffb52e", comb="#f4503f", combs="#cf3a30", cheek="#ff8f7a"),
             5: dict(body="#fb9c3c", shade="#e27a28", wing="#e9632a", tail="#2fa37a", tailb="#e9632a", beak="#ffc23a", leg="#ffb52e", comb="#f0483e", combs="#c8332d", cheek="#ff8f7a"),
@@ -293,20 +342,20 @@ def palette(sex, L):
             7: dict(body="#f47b33", shade="#d65e22", wing="#cf4620", tail="#23947a", tailb="#1b6f72", beak="#ffc23a", leg="#ffb52e", comb="#ec3a38", combs="#c02b2a", cheek="#ff8f7a", hackle="#ffc64b", hackles="#f2a531"),
             8: dict(body="#ef6e2e", shade="#cf5220", wing="#c63e22", tail="#1f8f7c", tailb="#16606e", beak="#ffc23a", leg="#ffb52e", comb="#ea3537", combs="#bb2729", cheek="#ff8f7a", hackle="#ffc64b", hackles="#f0a030"),
             9: dict(body="#ec642c", shade="#ca4a1f", wing="#bb3621", tail="#1d8a7e", tailb="#145a6c", beak="#ffc23a", leg="#ffb52e", comb="#e83036", combs="#b72428", cheek="#ff8f7a", hackle="#ffcf4f", hackles="#f2a02e", tailc="#f3a233"),
-            10: dict(body="#e9592a", shade="#c5421d", wing="#b02f20", tail="#1b8a82", tailb="#16527a", beak="#ffc23a", leg="#ffb52e", comb="#e62b35", combs="#b31f27", cheek="#ff8f7a", hackle="#ffd254", hackles="#f3a02c", tailc="#ffb13a"),
+            10: dict(body="#e9592a", shade="#c5421d", wing="#b02f20", tail="#1b8a82", tailb="#16527a", beak="#ffc23a", leg="#ffb52e", comb="#e62b35", combs="#b31f27", cheek="#ff8f7a", hackle="#ffd254", hackles="#f3a02c", tailc="#ffb13a", quill="#7f2318"),
         }
     else:
         table = {
-            1: dict(body="#ffe26e", shade="#f7c446", wing="#ffd858", tail="#ffd858", tailb="#ffd858", beak="#ff9a1f", leg="#ff9a1f", comb="#ffd858", combs="#f7c446", cheek="#ff9fb0"),
-            2: dict(body="#ffe57e", shade="#f5c94f", wing="#ffdb66", tail="#ffdb66", tailb="#ffdb66", beak="#ff9a1f", leg="#ff9a1f", comb="#ffdb66", combs="#f5c94f", cheek="#ff9fb0"),
+            1: dict(body="#fff3b0", shade="#f4d77a", wing="#ffe27e", tail="#ffe27e", tailb="#ffe27e", beak="#ffa934", leg="#ffa934", comb="#ffe066", combs="#f4c94a", cheek="#ff9fc0"),
+            2: dict(body="#fff0a2", shade="#f3d272", wing="#ffdb66", tail="#ffdb66", tailb="#ffdb66", beak="#ff9a1f", leg="#ff9a1f", comb="#ffd95a", combs="#f3d272", cheek="#ff9fb0"),
             3: dict(body="#ffeb98", shade="#f2cf63", wing="#ffe07a", tail="#ffe07a", tailb="#ffe07a", beak="#ffa126", leg="#ffa126", comb="#ff8a7a", combs="#f06a5e", cheek="#ff9fb0"),
-            4: dict(body="#fff0c0", shade="#efd38c", wing="#f6c46c", tail="#f2b45c", tailb="#f6c46c", beak="#ffb52e", leg="#ffb52e", comb="#ff6f66", combs="#e4504c", cheek="#ff9fb0"),
-            5: dict(body="#fff3d6", shade="#ecd3a6", wing="#eeb46c", tail="#e6a35c", tailb="#f0c27e", beak="#ffbc34", leg="#ffb52e", comb="#f65a58", combs="#d9403f", cheek="#ff9fb0"),
-            6: dict(body="#fff4dc", shade="#ead0a4", wing="#e6a25e", tail="#d99552", tailb="#ebb878", beak="#ffc23a", leg="#ffb52e", comb="#f2504f", combs="#d23a3b", cheek="#ff9fb0"),
-            7: dict(body="#fff5e0", shade="#e8cfa6", wing="#dc9352", tail="#cf854a", tailb="#e8ad6e", beak="#ffc23a", leg="#ffb52e", comb="#ef4849", combs="#cc3436", cheek="#ff9fb0"),
-            8: dict(body="#fff6e3", shade="#e6cca3", wing="#d9955f", tail="#cc8753", tailb="#e3a873", beak="#ffc23a", leg="#ffb52e", comb="#ec4044", combs="#c62f33", cheek="#ff9fb0", hackle="#f0c08a", hackles="#d9955f"),
-            9: dict(body="#fff7e6", shade="#e4c9a0", wing="#d08853", tail="#c27a48", tailb="#e8b066", beak="#ffc23a", leg="#ffb52e", comb="#ea3a41", combs="#c12b31", cheek="#ff9fb0", hackle="#efb77c", hackles="#d08853"),
-            10: dict(body="#fffaf0", shade="#e2c69e", wing="#c8783f", tail="#b8693a", tailb="#e2a15e", beak="#ffc23a", leg="#ffb52e", comb="#e8343f", combs="#bd262f", cheek="#ff9fb0", hackle="#f2b86a", hackles="#c8783f", tailc="#f4c27a"),
+            4: dict(body="#fff0b8", shade="#efcf88", wing="#f8c75e", tail="#f2b24e", tailb="#f8c75e", beak="#ffb52e", leg="#ffb52e", comb="#ff6f66", combs="#e4504c", cheek="#ff9fb0"),
+            5: dict(body="#fff4d8", shade="#ecd3a6", wing="#f0b868", tail="#e6a258", tailb="#f5c986", beak="#ffbc34", leg="#ffb52e", comb="#f65a58", combs="#d9403f", cheek="#ff9fb0"),
+            6: dict(body="#fff6e2", shade="#e9cfa4", wing="#e4a05a", tail="#d78c48", tailb="#efb676", beak="#ffc23a", leg="#ffb52e", comb="#f2504f", combs="#d23a3b", cheek="#ff9fb0", hackle="#f6d09a", hackles="#e4a05a", hackle_k=0.55),
+            7: dict(body="#fff7e8", shade="#e6cca2", wing="#d98f4e", tail="#c97c40", tailb="#eaae6c", beak="#ffc23a", leg="#ffb52e", comb="#ef4849", combs="#cc3436", cheek="#ff9fb0", hackle="#f2c48a", hackles="#d98f4e", hackle_k=0.8, speck="#a8602e"),
+            8: dict(body="#fff6e3", shade="#e6cca3", wing="#d38a55", tail="#c47e4a", tailb="#e3a873", beak="#ffc23a", leg="#ffb52e", comb="#ec4044", combs="#c62f33", cheek="#ff9fb0", hackle="#f0c08a", hackles="#d38a55", speck="#a35c2c"),
+            9: dict(body="#fff7e6", shade="#e4c9a0", wing="#cc8050", tail="#bd7444", tailb="#e8b066", beak="#ffc23a", leg="#ffb52e", comb="#ea3a41", combs="#c12b31", cheek="#ff9fb0", hackle="#efb77c", hackles="#cc8050", speck="#9e582a"),
+            10: dict(body="#fffaf0", shade="#e2c69e", wing="#c8783f", tail="#b8693a", tailb="#e2a15e", beak="#ffc23a", leg="#ffb52e", comb="#e8343f", combs="#bd262f", cheek="#ff9fb0", hackle="#f2b86a", hackles="#c8783f", tailc="#f4c27a", speck="#995428"),
         }
     return table[L]
 
@@ -332,17 +381,33 @@ def bird(sex, L):
         body_r = (br * 1.08, br) if L == 1 else (br * 1.12, br * 0.9)
         body_path = scallop(bx, by, body_r[0], body_r[1], 14, 0.075 - 0.015 * (L - 1), a0=0.2)
         head_path = None if L == 1 else scallop(hx, hy, hr, hr * 0.96, 12, 0.06 - 0.01 * (L - 2), a0=0.3)
-        wing = wing_part(pfx, bx - br * (0.5 if L == 1 else 0.12), by - br * (0.3 if L == 1 else 0.05), br * (0.46 if L == 1 else 0.55 + 0.12 * (L - 1)), br * (0.3 if L == 1 else 0.42 + 0.06 * (L - 1)),
-                         pal["wing"], pal["shade"], 2 if L == 1 else 3, ang=(-35 if L == 1 else -25), nub=False, plain=(L == 1))
+        if L == 1:
+            wing = chick_wing(pfx, bx - br * 0.68, by - br * 0.2, br, pal["wing"], pal["shade"])
+        else:
+            wing = wing_part(pfx, bx - br * 0.12, by - br * 0.05, br * (0.55 + 0.12 * (L - 1)), br * (0.42 + 0.06 * (L - 1)),
+                             pal["wing"], pal["shade"], 3, ang=-25)
         legw = H * 0.05
         legparts = legs(pfx, [("leg_b", bx - br * 0.35), ("leg_f", bx + br * 0.3)], ll + br * 0.25, pal["leg"], legw, H * 0.09, sw=5)
         tail = None
         if L >= 2:
             tail = tail_part(pfx, bx - br * 0.85, by + br * 0.25, [0.8, 1.0, 0.8][:L], 160, 50, br * 0.5, br * 0.13,
                              [pal["tail"]] * 3, sickle=0.0)
+        elif rooster:
+            # the rooster chick already cocks three spiky tail feathers
+            tail = tail_part(pfx, bx - br * 0.7, by + br * 0.22, [0.75, 1.0, 0.8], 140, 46, br * 0.95, br * 0.19,
+                             [pal["tail"], pal["tailb"], pal["tail"]], sickle=0.12)
         crown = hy + hr * 0.9
-        comb = tuft_part(pfx, hx - hr * 0.05, crown, hr, pal["comb"], 3 if L < 3 else 2) if L < 3 else \
-            comb_part(pfx, hx, hy, hr, 2, 0.55 if rooster else 0.42, pal["comb"], pal["combs"])
+        if L == 1 and rooster:
+            # a little red comb on top of the ball and a wattle under the beak: a rooster from the first day
+            comb = comb_part(pfx, bx + br * 0.08, by, br * 0.97, 3, 1.0, pal["comb"], pal["combs"])
+        elif L == 1:
+            comb = curl_part(pfx, hx, by + br * 0.98, br, pal["comb"])
+        elif L < 3 and rooster:
+            comb = comb_part(pfx, hx, hy, hr, 3, 0.7, pal["comb"], pal["combs"])
+        elif L < 3:
+            comb = curl_part(pfx, hx - hr * 0.05, hy + hr * 0.96, hr * 1.1, pal["comb"])
+        else:
+            comb = comb_part(pfx, hx, hy, hr, 3 if rooster else 2, 0.75 if rooster else 0.42, pal["comb"], pal["combs"])
         wattle = None
         hackle = None
         neck = None
@@ -377,6 +442,9 @@ def bird(sex, L):
         wl = brx * (1.0 + 0.15 * t)
         wh = bry * (0.95 + 0.1 * t)
         wing = wing_part(pfx, bx - brx * 0.08, by - bry * 0.02, wl, wh, pal["wing"], pal["shade"], tips, ang=-14)
+        if rooster and L == 10:
+            # the crow beats the wing spread open
+            wing.alternates[pfx + "wing_open"] = open_wing(wing.pivot, wl, wh, pal["wing"], pal["shade"], pal["quill"])
         legw = H * (0.045 - 0.01 * t)
         legparts = legs(pfx, [("leg_b", bx - brx * 0.25), ("leg_f", bx + brx * 0.22)], ll + bry * 0.3, pal["leg"], legw,
                         H * (0.07 - 0.012 * t))
@@ -394,8 +462,9 @@ def bird(sex, L):
             tail = tail_part(pfx, base[0], base[1], lens, 100 + 2 * t, 60 + 8 * t, length, H * (0.06 + 0.01 * t), cols,
                              sickle=sick, pivot=base, shine=L >= 5, crown=(pal["tailc"], 3) if L == 10 else None)
         else:
-            n = [0, 0, 0, 0, 2, 3, 3, 4, 4, 5, 7][L]
-            length = H * [0, 0, 0, 0, 0.2, 0.26, 0.28, 0.31, 0.33, 0.36, 0.42][L]
+            # from a stub of two to a fan of seven, a feather and a length more at each level
+            n = [0, 0, 0, 0, 2, 3, 4, 5, 5, 6, 7][L]
+            length = H * [0, 0, 0, 0, 0.17, 0.24, 0.3, 0.34, 0.36, 0.38, 0.42][L]
             cols = [[pal["tail"], pal["tailb"]][i % 2] for i in range(n)]
             if L == 10:
                 cols = [pal["tail"], pal["tailc"], pal["tailb"], pal["tailc"], pal["tailb"], pal["tailc"], pal["tail"]]
@@ -404,14 +473,14 @@ def bird(sex, L):
             tail = tail_part(pfx, base[0], base[1], lens, 118, 50 + (14 if L == 10 else 0), length, H * 0.075, cols, sickle=0.05,
                              pivot=base, shine=L >= 5, crown=(pal["tailc"], 2) if L == 10 else None)
         if rooster:
-            lobes = [0, 0, 0, 0, 2, 3, 3, 4, 4, 5, 5][L]
-            size = [0, 0, 0, 0, 0.7, 0.85, 0.95, 1.05, 1.15, 1.3, 1.5][L]
+            lobes = [0, 0, 0, 0, 3, 3, 3, 4, 4, 5, 5][L]
+            size = [0, 0, 0, 0, 0.8, 0.85, 0.95, 1.05, 1.15, 1.3, 1.5][L]
         else:
-            lobes = [0, 0, 0, 0, 2, 2, 3, 3, 3, 3, 3][L]
-            size = [0, 0, 0, 0, 0.6, 0.7, 0.75, 0.8, 0.85, 0.9, 1.0][L]
+            lobes = [0, 0, 0, 0, 1, 2, 3, 3, 3, 4, 4][L]
+            size = [0, 0, 0, 0, 0.75, 0.7, 0.8, 0.92, 0.95, 1.0, 1.08][L]
         comb = comb_part(pfx, hx, hy, hr, lobes, size, pal["comb"], pal["combs"])
         wsize = ([0, 0, 0, 0, 0, 0.7, 0.85, 1.0, 1.1, 1.2, 1.35] if rooster else
-                 [0, 0, 0, 0, 0, 0, 0.5, 0.6, 0.7, 0.8, 0.9])[L]
+                 [0, 0, 0, 0, 0, 0.55, 0.85, 0.95, 1.0, 1.05, 1.1])[L]
         wattle = wattle_part(pfx, hx, hy, hr, wsize, pal["comb"]) if wsize > 0 else None
         hackle = None
         if "hackle" in pal:
@@ -420,15 +489,16 @@ def bird(sex, L):
             cx, cy = hx - hr * 0.25, hy - hr * 0.55
             hackle.M(hx + hr * 0.45, hy - hr * 0.3)
             tipsN = 6
-            left, right = hx - hr * 1.35, hx + hr * 0.3
+            k = pal.get("hackle_k", 1.0)  # a young hen's collar is shorter
+            left, right = hx - hr * (0.55 + 0.8 * k), hx + hr * 0.3
             for i in range(tipsN):
                 f0 = i / tipsN
                 f1 = (i + 1) / tipsN
                 xa = right - (right - left) * f0
                 xb = right - (right - left) * f1
-                ya = hy - hr * (1.05 + 0.5 * math.sin(math.pi * f0 * 0.9))
-                yb = hy - hr * (1.05 + 0.5 * math.sin(math.pi * f1 * 0.9))
-                tip = ((xa + xb) / 2 - hr * 0.05, (ya + yb) / 2 - hr * 0.3)
+                ya = hy - hr * (0.95 + 0.1 * k + 0.5 * k * math.sin(math.pi * f0 * 0.9))
+                yb = hy - hr * (0.95 + 0.1 * k + 0.5 * k * math.sin(math.pi * f1 * 0.9))
+                tip = ((xa + xb) / 2 - hr * 0.05, (ya + yb) / 2 - hr * (0.12 + 0.18 * k))
                 if i == 0:
                     hackle.L(xa, ya)
                 hackle.Q(xa - hr * 0.02, tip[1] + hr * 0.1, tip[0], tip[1]).Q(xb + hr * 0.02, tip[1] + hr * 0.12, xb, yb)
@@ -445,6 +515,9 @@ def bird(sex, L):
     body_items = []
     if tail:
         body_items.append(tail)
+    comb_behind = L == 1 and rooster  # the ball's comb stands up from behind its top
+    if comb_behind:
+        body_items.append(comb)
     body_items.append(area(body_path, pal["body"]))
     # body shade: lower belly band, and a highlight on the back
     if L <= 3:
@@ -462,18 +535,19 @@ def bird(sex, L):
         body_items.append(shade(sh, pal["shade"]))
         hl = blob(bx - brx * 0.45, by + bry * 0.45, brx * 0.2, bry * 0.09, 6, rot=0.35)
         body_items.append(shade(hl, "#ffffff", opacity=0.5))
-        if not rooster and L >= 7:
-            # speckled chest of a grown hen
-            for i in range(3 + (L - 7)):
-                a = 0.2 + i * 0.5
-                sx = bx + brx * (0.55 - 0.18 * i)
-                sy = by + bry * (0.15 - 0.25 * (i % 2))
-                pp = Path().M(sx - H * 0.025, sy).Q(sx, sy - H * 0.04, sx + H * 0.025, sy)
-                body_items.append(ink(pp, sw=H * 0.012, cls="shade"))
+        if "speck" in pal:
+            # the speckled chest of a grown hen: little feather marks down the breast, more at each level
+            marks = [(0.7, 0.2), (0.56, -0.02), (0.8, -0.1), (0.5, -0.4), (0.7, -0.34), (0.3, -0.62), (0.52, -0.6),
+                     (0.12, -0.74)][:5 + (L - 7)]
+            for mx, my in marks:
+                sx, sy = bx + brx * mx, by + bry * my
+                d = H * 0.026
+                pp = Path().M(sx - d, sy + d * 0.35).Q(sx, sy - d * 1.1, sx + d, sy + d * 0.35)
+                body_items.append(Shape("path", pp, "none", "shade", stroke=pal["speck"], sw=H * 0.015))
     body = Part(pfx + "body", (bx, ll + H * 0.02), body_items)
     # head
     head_items = []
-    if comb:
+    if comb and not comb_behind:
         head_items.append(comb)
     if hackle is not None:
         head_items.append(area(hackle, pal["hackle"]))
@@ -492,7 +566,7 @@ def bird(sex, L):
     if wattle:
         head_items.append(wattle)
     head_items.append(beak_part(pfx, hx, hy, hr, pal["beak"], L <= 3))
-    head_items.append(eyes_part(pfx, hx, hy, hr, eyes_big, lashes=(not rooster and L >= 5)))
+    head_items.append(eyes_part(pfx, hx, hy, hr, eyes_big, lashes=not rooster))
     if L == 1:
         # the ball of fluff carries its face on the body: the head bone has only the face
         head = Part(pfx + "head", (hx, hy - hr * 0.5), head_items)
