@@ -1,7 +1,6 @@
 #include "home/AboutPanel.h"
 
 #include "BuildSettings.h"
-#include "actions/Actions.h"
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "core/Log.h"
@@ -25,20 +24,10 @@ Ptr<AboutPanel> AboutPanel::create(Color4B colour, float width, float height) {
 }
 
 bool AboutPanel::initWithColor(Color4B colour, float width, float height) {
-  setColor4B(colour);
-  setContentSize({width, height});
-  createListener();
-  gameManager = GameManager::getInstance();
-  audioManager = AudioManager::getInstance();
+  const Size bs = setUpPanel(colour, width, height);
+  labelListener = TouchListener::create();
+  labelListener->setSwallowTouches(true);
   const int btnH = gameManager->getBtnHValue();
-
-  auto background = ImageView::create("background/popup_bg.png");
-  background->setAnchor({0, 0});
-  background->setPosition(0, 0);
-  addChild(background, 0);
-  const Size bs = background->contentSize();
-  setContentSize(bs);
-  bgWidth = int(bs.width);
   const int cx = bgWidth / 2;
   topY = int(bs.height) - 120;
   const int w7 = int(bgWidth * 0.7), w9 = int(bgWidth * 0.9);
@@ -64,12 +53,7 @@ bool AboutPanel::initWithColor(Color4B colour, float width, float height) {
   labelAndroid = addLabel(settings::kAboutAndroidLink, kValueColour, w9, linkX, float(topY - 820), true);
   btnShareAndroid = addShareButton(*labelAndroid);
 
-  btnClose = gameManager->createButton("close_bt.png", "", "", btnH, btnH, false);
-  btnClose->setAnchor({0.5f, 0.5f});
-  btnClose->setPosition(float(cx), 80);
-  listenAsButton(btnClose.get());
-  Director::instance().events().addListener(swallowListener, this);
-  addChild(btnClose, 0);
+  addCloseButton(float(cx), btnH);
   return true;
 }
 
@@ -102,43 +86,7 @@ Ptr<Sprite> AboutPanel::addShareButton(const Label& link) {
   return button;
 }
 
-void AboutPanel::listenAsButton(Node* button) {
-  auto listener = btnListener->clone();
-  listener->onBegan = [this, button](Touch& t) { return onTouchBtnBegan(t, button); };
-  listener->onEnded = [this, button](Touch& t) { onTouchBtnEnded(t, button); };
-  Director::instance().events().addListener(listener, button);
-}
-
-void AboutPanel::createListener() {
-  swallowListener = TouchListener::create();
-  swallowListener->setSwallowTouches(true);
-  swallowListener->onBegan = [](Touch&) { return true; };
-  swallowListener->onEnded = [](Touch&) {};
-  btnListener = TouchListener::create();
-  btnListener->setSwallowTouches(true);
-  labelListener = TouchListener::create();
-  labelListener->setSwallowTouches(true);
-}
-
-bool AboutPanel::onTouchBtnBegan(Touch& touch, Node* button) {
-  const Vec2 local = button->convertToNodeSpace(touch.location);
-  if (!Rect{{0, 0}, button->contentSize()}.contains(local)) return false;
-  gameManager->buttonDownHandle(button, true);
-  return true;
-}
-
-void AboutPanel::onTouchBtnEnded(Touch&, Node* button) {
-  gameManager->buttonUpHandle(button);
-  audioManager->playClickEffect();
-  if (button == btnClose.get()) {
-    const float W = gameManager->getActualWidthValue(), H = gameManager->getActualHeightValue();
-    // The target is where the panel's bottom-left corner goes; the panel may be anchored elsewhere.
-    const Vec2 corner{W, (H - contentSize().height) / 2};
-    run(sequence(moveTo(0.5f, corner + anchorInPoints()), call([this] { onClose(); })));
-  } else {
-    gameManager->shareSocial();
-  }
-}
+void AboutPanel::onButton(Node*) { gameManager->shareSocial(); }
 
 bool AboutPanel::onTouchLabelBegan(Touch& touch, Node* label) {
   const Vec2 local = label->convertToNodeSpace(touch.location);
@@ -159,9 +107,3 @@ void AboutPanel::onTouchLabelEnded(Touch&, Node* label) {
 void AboutPanel::onAndroidHandle() { gameManager->openAppOnStore(settings::kStoreIdAndroid, settings::kStoreIdIos); }
 
 void AboutPanel::onFacebookHandle() { UrlOpener::openUrl(settings::kAboutFanpageUrl); }
-
-void AboutPanel::onClose() {
-  Ptr<AboutPanel> keep(this);
-  removeFromParent(true);
-  Director::instance().events().dispatchCustom(OK_EVENT);
-}

@@ -4,7 +4,6 @@
 
 #include <iterator>
 
-#include "actions/Actions.h"
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "common/GameConstants.h"
@@ -37,18 +36,7 @@ Ptr<SettingPanel> SettingPanel::create(Color4B colour, float width, float height
 }
 
 bool SettingPanel::initWithColor(Color4B colour, float width, float height) {
-  setColor4B(colour);
-  setContentSize({width, height});
-  createListener();
-  gameManager = GameManager::getInstance();
-  audioManager = AudioManager::getInstance();
-
-  auto background = ImageView::create("background/popup_bg.png");
-  background->setAnchor({0, 0});
-  background->setPosition(0, 0);
-  addChild(background, 0);
-  const Size bs = background->contentSize();
-  bgWidth = int(bs.width);
+  const Size bs = setUpPanel(colour, width, height);
   titleY = int(bs.height) - 80;
   showTitle();
 
@@ -96,28 +84,8 @@ bool SettingPanel::initWithColor(Color4B colour, float width, float height) {
 
   addListeners();
 
-  btnClose = gameManager->createButton("close_bt.png", "", "", 110, 110, false);
-  btnClose->setAnchor({0.5f, 0.5f});
-  btnClose->setPosition(float(bgWidth / 2), 80);
-  auto closeListener = btnListener->clone();
-  closeListener->onBegan = [this](Touch& t) { return onTouchBtnBegan(t, btnClose.get()); };
-  closeListener->onEnded = [this](Touch& t) { onTouchBtnEnded(t, btnClose.get()); };
-  auto& events = Director::instance().events();
-  events.addListener(closeListener, btnClose.get());
-  events.addListener(swallowListener, this);
-  addChild(btnClose, 0);
-
-  setContentSize(bs);
+  addCloseButton(float(bgWidth / 2), 110);
   return true;
-}
-
-void SettingPanel::createListener() {
-  swallowListener = TouchListener::create();
-  swallowListener->setSwallowTouches(true);
-  swallowListener->onBegan = [](Touch&) { return true; };
-  swallowListener->onEnded = [](Touch&) {};
-  btnListener = TouchListener::create();
-  btnListener->setSwallowTouches(true);
 }
 
 void SettingPanel::addListeners() {
@@ -171,27 +139,4 @@ void SettingPanel::onSoundCheckboxHandle(CustomEvent& event) {
   const int value = event.userData ? *static_cast<int*>(event.userData) : event.data.asInt();
   gameManager->setSoundOn(value == 1);
   audioManager->playClickEffect();
-}
-
-bool SettingPanel::onTouchBtnBegan(Touch& touch, Node* button) {
-  const Vec2 local = button->convertToNodeSpace(touch.location);
-  if (!Rect{{0, 0}, button->contentSize()}.contains(local)) return false;
-  gameManager->buttonDownHandle(button, true);
-  return true;
-}
-
-void SettingPanel::onTouchBtnEnded(Touch&, Node* button) {
-  gameManager->buttonUpHandle(button);
-  audioManager->playClickEffect();
-  if (button != btnClose.get()) return;
-  const float W = gameManager->getActualWidthValue(), H = gameManager->getActualHeightValue();
-  // The target is where the panel's bottom-left corner goes; the panel may be anchored elsewhere.
-  const Vec2 corner{W, (H - contentSize().height) / 2};
-  run(sequence(moveTo(0.5f, corner + anchorInPoints()), call([this] { onClose(); })));
-}
-
-void SettingPanel::onClose() {
-  Ptr<SettingPanel> keep(this);
-  removeFromParent(true);
-  Director::instance().events().dispatchCustom(OK_EVENT);
 }

@@ -3,22 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "render/LayerColor.h"
-#include "render/Sprite.h"
+#include "home/HomePanel.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/ScrollView.h"
 
-class AudioManager;
-class GameManager;
-
 // The language chooser of the title screen: a scrolling list of fifteen flags with a highlight behind the
-// current language. A flag saves its language at once; the close button slides the panel out, removes it and
-// sends OK_EVENT. While it is up it swallows every touch that reaches it.
-class SettingPanel : public engine::LayerColor {
+// current language. A flag saves its language at once.
+class SettingPanel : public HomePanel {
  public:
-  static constexpr const char* OK_EVENT = "okSetting";
-
   // One flag of the list, top to bottom: its picture and the language code it saves.
   struct Flag {
     const char* image;
@@ -29,7 +22,6 @@ class SettingPanel : public engine::LayerColor {
   static engine::Ptr<SettingPanel> create(engine::Color4B colour, float width, float height);
 
   bool initWithColor(engine::Color4B colour, float width, float height);
-  void createListener();
   void addListeners();
   void removeListeners();
   // Saves the language of the flag at this list position and moves the highlight to it.
@@ -53,28 +45,18 @@ class SettingPanel : public engine::LayerColor {
   void moveSelectedImg();
   // The sound check box's event: its value turns the sound on (1) or off (0).
   void onSoundCheckboxHandle(engine::CustomEvent& event);
-  virtual bool onTouchBtnBegan(engine::Touch& touch, engine::Node* button);
-  virtual void onTouchBtnEnded(engine::Touch& touch, engine::Node* button);
-  void onClose();
 
   engine::Button* flag(size_t position) const { return flagButtons[position].get(); }
   engine::Button* current() const { return currentFlag; }
   engine::ImageView* titleImage() const { return title.get(); }
   engine::ImageView* highlight() const { return selectedMark.get(); }
   engine::ScrollView* list() const { return scrollView.get(); }
-  engine::Sprite* closeButton() const { return btnClose.get(); }
 
  private:
   void showTitle();
   void markCurrentFlag();
 
-  GameManager* gameManager = nullptr;
-  AudioManager* audioManager = nullptr;
   int titleY = 0;
-  int bgWidth = 0;
-  engine::Ptr<engine::Sprite> btnClose;
-  engine::Ptr<engine::TouchListener> btnListener;
-  engine::Ptr<engine::TouchListener> swallowListener;
   engine::Ptr<engine::ImageView> title;
   std::vector<engine::Ptr<engine::Button>> flagButtons;
   engine::Ptr<engine::ImageView> selectedMark;

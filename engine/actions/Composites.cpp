@@ -141,65 +141,6 @@ Ptr<FiniteTimeAction> Spawn::reverse() const {
   return make<Spawn>(std::move(back));
 }
 
-// Repeat ----------------------------------------------------------------------------------------------------------
-
-Repeat::Repeat(Ptr<FiniteTimeAction> action, unsigned times)
-    : ActionInterval(action ? float(double(action->duration()) * times) : 0),
-      action_(std::move(action)),
-      times_(action_ ? times : 0) {}
-
-void Repeat::start(Node* target) {
-  ActionInterval::start(target);
-  cycle_ = 0;
-  innerRunning_ = times_ > 0;
-  if (innerRunning_) action_->start(target);
-}
-
-bool Repeat::endCycle() {
-  action_->stop();
-  innerRunning_ = false;
-  if (++cycle_ < times_ && running()) {
-    action_->start(target_);
-    innerRunning_ = true;
-  }
-  return running();
-}
-
-void Repeat::update(float t) {
-  double length = innerRunning_ ? action_->duration() : 0;
-  // Cycles of no length all run in the first step.
-  if (length <= 0) {
-    while (innerRunning_) {
-      action_->update(1);
-      if (!running() || !endCycle()) return;
-    }
-    return;
-  }
-  double now = t >= 1 ? kForever : double(t) * duration();
-  while (innerRunning_) {
-    double begin = cycle_ * length;
-    if (now + kTimeEpsilon < begin + length) {
-      action_->update(float((now - begin) / length));
-      return;
-    }
-    action_->update(1);
-    if (!running() || !endCycle()) return;
-  }
-}
-
-void Repeat::stop() {
-  if (innerRunning_) action_->stop();
-  innerRunning_ = false;
-  ActionInterval::stop();
-}
-
-Ptr<Action> Repeat::clone() const { return make<Repeat>(copy(action_), times_); }
-
-Ptr<FiniteTimeAction> Repeat::reverse() const {
-  auto r = action_ ? action_->reverse() : nullptr;
-  return r ? make<Repeat>(r, times_) : nullptr;
-}
-
 // Repeat forever --------------------------------------------------------------------------------------------------
 
 RepeatForever::RepeatForever(Ptr<FiniteTimeAction> action) : action_(std::move(action)) {}
@@ -228,53 +169,5 @@ void RepeatForever::stop() {
 }
 
 Ptr<Action> RepeatForever::clone() const { return make<RepeatForever>(copy(action_)); }
-
-// Speed -----------------------------------------------------------------------------------------------------------
-
-Speed::Speed(Ptr<Action> action, float rate) : action_(std::move(action)), rate_(rate) {}
-
-void Speed::start(Node* target) {
-  Action::start(target);
-  if (action_) action_->start(target);
-}
-
-void Speed::step(float dt) {
-  if (action_ && target_) action_->step(dt * std::max(0.f, rate_));
-}
-
-bool Speed::isDone() const { return !action_ || action_->isDone(); }
-
-void Speed::stop() {
-  if (action_ && target_) action_->stop();
-  Action::stop();
-}
-
-Ptr<Action> Speed::clone() const { return make<Speed>(action_ ? action_->clone() : nullptr, rate_); }
-
-// Targeted --------------------------------------------------------------------------------------------------------
-
-TargetedAction::TargetedAction(Ptr<Node> other, Ptr<FiniteTimeAction> action)
-    : ActionInterval(action ? action->duration() : 0), other_(std::move(other)), action_(std::move(action)) {}
-
-void TargetedAction::start(Node* target) {
-  ActionInterval::start(target);
-  if (action_ && other_) action_->start(other_);
-}
-
-void TargetedAction::update(float t) {
-  if (action_ && action_->target()) action_->update(t);
-}
-
-void TargetedAction::stop() {
-  if (action_ && action_->target()) action_->stop();
-  ActionInterval::stop();
-}
-
-Ptr<Action> TargetedAction::clone() const { return make<TargetedAction>(other_, copy(action_)); }
-
-Ptr<FiniteTimeAction> TargetedAction::reverse() const {
-  auto r = action_ ? action_->reverse() : nullptr;
-  return r ? make<TargetedAction>(other_, r) : nullptr;
-}
 
 }  // namespace engine

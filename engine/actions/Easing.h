@@ -10,29 +10,10 @@ enum class Easing {
   RateIn,
   RateOut,
   RateInOut,
-  SineIn,
-  SineOut,
-  SineInOut,
-  QuadIn,
-  QuadOut,
-  QuadInOut,
-  CubicIn,
-  CubicOut,
-  CubicInOut,
-  ExpoIn,
-  ExpoOut,
-  ExpoInOut,
-  // Goes a little past its ends, then back.
-  BackIn,
+  // Goes a little past its end, then back.
   BackOut,
-  BackInOut,
-  // Springs around its ends; the parameter is the period of the swing (0.3 when not given).
-  ElasticIn,
+  // Springs around its end; the parameter is the period of the swing (0.3 when not given).
   ElasticOut,
-  ElasticInOut,
-  BounceIn,
-  BounceOut,
-  BounceInOut,
 };
 
 // The eased progress for t in [0, 1]: 0 at 0 and 1 at 1. `parameter` is the rate or the period, as the kind needs.

@@ -14,8 +14,6 @@ Ptr<Action> Show::clone() const { return make<Show>(); }
 Ptr<FiniteTimeAction> Show::reverse() const { return make<Hide>(); }
 Ptr<Action> Hide::clone() const { return make<Hide>(); }
 Ptr<FiniteTimeAction> Hide::reverse() const { return make<Show>(); }
-Ptr<Action> ToggleVisibility::clone() const { return make<ToggleVisibility>(); }
-Ptr<FiniteTimeAction> ToggleVisibility::reverse() const { return make<ToggleVisibility>(); }
 Ptr<Action> RemoveSelf::clone() const { return make<RemoveSelf>(cleanup_); }
 Ptr<Action> Place::clone() const { return make<Place>(position_); }
 

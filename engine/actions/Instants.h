@@ -33,13 +33,6 @@ class Hide : public ActionInstant {
   Ptr<FiniteTimeAction> reverse() const override;
 };
 
-class ToggleVisibility : public ActionInstant {
- public:
-  void update(float) override { target_->setVisible(!target_->isVisible()); }
-  Ptr<Action> clone() const override;
-  Ptr<FiniteTimeAction> reverse() const override;
-};
-
 // Takes the node out of its parent, by default with its actions and schedules.
 class RemoveSelf : public ActionInstant {
  public:

@@ -85,76 +85,9 @@ Ptr<FiniteTimeAction> FadeIn::reverse() const { return make<FadeOut>(duration())
 Ptr<Action> FadeOut::clone() const { return make<FadeOut>(duration()); }
 Ptr<FiniteTimeAction> FadeOut::reverse() const { return make<FadeIn>(duration()); }
 
-// Tint ------------------------------------------------------------------------------------------------------------
-
-TintTo::TintTo(float duration, Color3B color) : ActionInterval(duration), to_(color) {}
-
-void TintTo::start(Node* target) {
-  ActionInterval::start(target);
-  from_ = target->color();
-}
-
-void TintTo::update(float t) {
-  target_->setColor(
-      {channel(lerp(from_.r, to_.r, t)), channel(lerp(from_.g, to_.g, t)), channel(lerp(from_.b, to_.b, t))});
-}
-
-Ptr<Action> TintTo::clone() const { return make<TintTo>(duration(), to_); }
-
-TintBy::TintBy(float duration, int red, int green, int blue) : ActionInterval(duration), by_{red, green, blue} {}
-
-void TintBy::start(Node* target) {
-  ActionInterval::start(target);
-  from_ = target->color();
-}
-
-void TintBy::update(float t) {
-  target_->setColor({channel(from_.r + by_[0] * t), channel(from_.g + by_[1] * t), channel(from_.b + by_[2] * t)});
-}
-
-Ptr<Action> TintBy::clone() const { return make<TintBy>(duration(), by_[0], by_[1], by_[2]); }
-Ptr<FiniteTimeAction> TintBy::reverse() const { return make<TintBy>(duration(), -by_[0], -by_[1], -by_[2]); }
-
-// Blink -----------------------------------------------------------------------------------------------------------
-
-Blink::Blink(float duration, int times) : ActionInterval(duration), times_(std::max(0, times)) {}
-
-void Blink::start(Node* target) {
-  ActionInterval::start(target);
-  wasVisible_ = target->isVisible();
-}
-
-// Each blink is one slice of the time: hidden in its first half, shown in its second.
-void Blink::update(float t) {
-  if (times_ == 0 || t >= 1) {
-    target_->setVisible(wasVisible_);
-    return;
-  }
-  float slice = 1.f / times_;
-  target_->setVisible(std::fmod(t, slice) >= slice / 2);
-}
-
-void Blink::stop() {
-  if (target_) target_->setVisible(wasVisible_);
-  ActionInterval::stop();
-}
-
-Ptr<Action> Blink::clone() const { return make<Blink>(duration(), times_); }
-Ptr<FiniteTimeAction> Blink::reverse() const { return make<Blink>(duration(), times_); }
-
-// Delay and tween -------------------------------------------------------------------------------------------------
+// Delay -------------------------------------------------------------------------------------------------
 
 Ptr<Action> DelayTime::clone() const { return make<DelayTime>(duration()); }
 Ptr<FiniteTimeAction> DelayTime::reverse() const { return make<DelayTime>(duration()); }
-
-Tween::Tween(float duration, float from, float to, std::function<void(float)> apply)
-    : ActionInterval(duration), from_(from), to_(to), apply_(std::move(apply)) {}
-
-void Tween::update(float t) {
-  if (apply_) apply_(lerp(from_, to_, t));
-}
-
-Ptr<Action> Tween::clone() const { return make<Tween>(duration(), from_, to_, apply_); }
-Ptr<FiniteTimeAction> Tween::reverse() const { return make<Tween>(duration(), to_, from_, apply_); }
 
 }  // namespace engine

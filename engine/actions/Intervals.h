@@ -81,46 +81,6 @@ class FadeOut : public FadeTo {
   Ptr<FiniteTimeAction> reverse() const override;
 };
 
-class TintTo : public ActionInterval {
- public:
-  TintTo(float duration, Color3B color);
-  void start(Node* target) override;
-  void update(float t) override;
-  Ptr<Action> clone() const override;
-
- private:
-  Color3B to_, from_;
-};
-
-// Adds to each channel of the colour (the result kept within 0..255).
-class TintBy : public ActionInterval {
- public:
-  TintBy(float duration, int red, int green, int blue);
-  void start(Node* target) override;
-  void update(float t) override;
-  Ptr<Action> clone() const override;
-  Ptr<FiniteTimeAction> reverse() const override;
-
- private:
-  int by_[3];
-  Color3B from_;
-};
-
-// Hides and shows the node `times` times; when it ends or is stopped the node's visibility is what it was.
-class Blink : public ActionInterval {
- public:
-  Blink(float duration, int times);
-  void start(Node* target) override;
-  void update(float t) override;
-  void stop() override;
-  Ptr<Action> clone() const override;
-  Ptr<FiniteTimeAction> reverse() const override;
-
- private:
-  int times_;
-  bool wasVisible_ = true;
-};
-
 // Waits.
 class DelayTime : public ActionInterval {
  public:
@@ -128,19 +88,6 @@ class DelayTime : public ActionInterval {
   void update(float) override {}
   Ptr<Action> clone() const override;
   Ptr<FiniteTimeAction> reverse() const override;
-};
-
-// Hands a value going from `from` to `to` to a function on every step.
-class Tween : public ActionInterval {
- public:
-  Tween(float duration, float from, float to, std::function<void(float)> apply);
-  void update(float t) override;
-  Ptr<Action> clone() const override;
-  Ptr<FiniteTimeAction> reverse() const override;
-
- private:
-  float from_, to_;
-  std::function<void(float)> apply_;
 };
 
 }  // namespace engine

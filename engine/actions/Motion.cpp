@@ -60,36 +60,6 @@ JumpTo::JumpTo(float duration, Vec2 end, float height, int jumps)
     : JumpBy(duration, Vec2(0), height, jumps, false), end_(end) {}
 Ptr<Action> JumpTo::clone() const { return make<JumpTo>(duration(), end_, height_, jumps_); }
 
-// Bezier ----------------------------------------------------------------------------------------------------------
-
-BezierBy::BezierBy(float duration, Vec2 control1, Vec2 control2, Vec2 end)
-    : BezierBy(duration, control1, control2, end, true) {}
-
-BezierBy::BezierBy(float duration, Vec2 control1, Vec2 control2, Vec2 end, bool relative)
-    : PathAction(duration, relative), points_{control1, control2, end} {}
-
-Vec3 BezierBy::offsetAt(float t) const {
-  float u = 1 - t;
-  return Vec3(3 * u * u * t * points_[0] + 3 * u * t * t * points_[1] + t * t * t * points_[2], 0);
-}
-
-Ptr<Action> BezierBy::clone() const { return make<BezierBy>(duration(), points_[0], points_[1], points_[2]); }
-
-// Backwards from the end: the control points seen from there, in the other order.
-Ptr<FiniteTimeAction> BezierBy::reverse() const {
-  Vec2 end = points_[2];
-  return make<BezierBy>(duration(), points_[1] - end, points_[0] - end, -end);
-}
-
-BezierTo::BezierTo(float duration, Vec2 control1, Vec2 control2, Vec2 end)
-    : BezierBy(duration, control1, control2, end, false), given_{control1, control2, end} {}
-
-Ptr<Action> BezierTo::clone() const { return make<BezierTo>(duration(), given_[0], given_[1], given_[2]); }
-
-void BezierTo::begin(Vec3 from) {
-  for (int i = 0; i < 3; ++i) points_[i] = given_[i] - Vec2(from);
-}
-
 // Cardinal spline -------------------------------------------------------------------------------------------------
 
 Vec2 cardinalSplineAt(const std::vector<Vec2>& points, float tension, float t) {
@@ -110,10 +80,7 @@ Vec2 cardinalSplineAt(const std::vector<Vec2>& points, float tension, float t) {
 }
 
 CardinalSplineBy::CardinalSplineBy(float duration, std::vector<Vec2> points, float tension)
-    : CardinalSplineBy(duration, std::move(points), tension, true) {}
-
-CardinalSplineBy::CardinalSplineBy(float duration, std::vector<Vec2> points, float tension, bool relative)
-    : PathAction(duration, relative), points_(std::move(points)), tension_(tension) {}
+    : PathAction(duration, true), points_(std::move(points)), tension_(tension) {}
 
 Vec3 CardinalSplineBy::offsetAt(float t) const { return Vec3(cardinalSplineAt(points_, tension_, t), 0); }
 
@@ -125,15 +92,6 @@ Ptr<FiniteTimeAction> CardinalSplineBy::reverse() const {
   Vec2 end = points_.empty() ? Vec2(0) : points_.back();
   for (auto& p : back) p -= end;
   return make<CardinalSplineBy>(duration(), std::move(back), tension_);
-}
-
-CardinalSplineTo::CardinalSplineTo(float duration, std::vector<Vec2> points, float tension)
-    : CardinalSplineBy(duration, points, tension, false), given_(std::move(points)) {}
-
-Ptr<Action> CardinalSplineTo::clone() const { return make<CardinalSplineTo>(duration(), given_, tension_); }
-
-void CardinalSplineTo::begin(Vec3 from) {
-  for (size_t i = 0; i < given_.size(); ++i) points_[i] = given_[i] - Vec2(from);
 }
 
 }  // namespace engine

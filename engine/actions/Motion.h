@@ -83,33 +83,6 @@ class JumpTo : public JumpBy {
   Vec2 end_;
 };
 
-// A cubic Bezier curve from the start through two control points to the end, all relative to the start.
-class BezierBy : public PathAction {
- public:
-  BezierBy(float duration, Vec2 control1, Vec2 control2, Vec2 end);
-  Ptr<Action> clone() const override;
-  Ptr<FiniteTimeAction> reverse() const override;
-
- protected:
-  BezierBy(float duration, Vec2 control1, Vec2 control2, Vec2 end, bool relative);
-  Vec3 offsetAt(float t) const override;
-  Vec2 points_[3];
-};
-
-// The same curve with its points given in the parent's space.
-class BezierTo : public BezierBy {
- public:
-  BezierTo(float duration, Vec2 control1, Vec2 control2, Vec2 end);
-  Ptr<Action> clone() const override;
-  Ptr<FiniteTimeAction> reverse() const override { return nullptr; }
-
- protected:
-  void begin(Vec3 from) override;
-
- private:
-  Vec2 given_[3];
-};
-
 // A cardinal spline through points relative to where the node starts (tension 0.5 is a Catmull-Rom curve; 0 gives
 // the smoothest, 1 straight lines). Each segment between neighbouring points takes the same time.
 class CardinalSplineBy : public PathAction {
@@ -120,24 +93,9 @@ class CardinalSplineBy : public PathAction {
   float tension() const { return tension_; }
 
  protected:
-  CardinalSplineBy(float duration, std::vector<Vec2> points, float tension, bool relative);
   Vec3 offsetAt(float t) const override;
   std::vector<Vec2> points_;
   float tension_;
-};
-
-// The spline through points in the parent's space.
-class CardinalSplineTo : public CardinalSplineBy {
- public:
-  CardinalSplineTo(float duration, std::vector<Vec2> points, float tension);
-  Ptr<Action> clone() const override;
-  Ptr<FiniteTimeAction> reverse() const override { return nullptr; }
-
- protected:
-  void begin(Vec3 from) override;
-
- private:
-  std::vector<Vec2> given_;
 };
 
 // A point of the cardinal spline through `points` at progress t (0..1).

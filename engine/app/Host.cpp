@@ -1,6 +1,5 @@
 #include "app/Host.h"
 
-#include "core/Log.h"
 #include "net/UrlOpener.h"
 
 namespace engine {
@@ -22,25 +21,6 @@ void Host::logScreen(const std::string& screen, const std::string& screenClass) 
 
 void Host::logEvent(const std::string& name, const std::string& parameter, const std::string& value) {
   if (listener_) listener_->analytics(name, parameter, value);
-}
-
-void Host::registerMethod(const std::string& name, Method method) {
-  if (method)
-    methods_[name] = std::move(method);
-  else
-    methods_.erase(name);
-}
-
-bool Host::call(const std::string& name, const std::vector<std::string>& arguments) {
-  auto found = methods_.find(name);
-  if (found == methods_.end()) {
-    log::info("host: no method \"{}\"", name);
-    return false;
-  }
-  // A copy, so that a method may replace itself.
-  Method method = found->second;
-  method(arguments);
-  return true;
 }
 
 }  // namespace engine

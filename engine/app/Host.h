@@ -1,14 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace engine {
 
-// Calls from the game into the host around it: the share sheet, links, analytics, and a table of named host
-// methods that the platform layer fills in. Nothing here blocks; a call with no host behind it does nothing.
+// Calls from the game into the host around it: the share sheet, links and analytics. Nothing here blocks; a call
+// with no host behind it does nothing.
 class Host {
  public:
   static Host& instance();
@@ -31,16 +28,9 @@ class Host {
   void logScreen(const std::string& screen, const std::string& screenClass);
   void logEvent(const std::string& name, const std::string& parameter, const std::string& value);
 
-  // Named host methods taking string arguments. call() answers false when no method has the name.
-  using Method = std::function<void(const std::vector<std::string>& arguments)>;
-  void registerMethod(const std::string& name, Method method);
-  bool call(const std::string& name, const std::vector<std::string>& arguments = {});
-  void clearMethods() { methods_.clear(); }
-
  private:
   Host() = default;
   Listener* listener_ = nullptr;
-  std::map<std::string, Method> methods_;
 };
 
 }  // namespace engine

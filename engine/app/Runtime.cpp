@@ -49,7 +49,7 @@ bool Runtime::hasEnded() const { return Director::instance().hasEnded(); }
 
 bool TouchInput::down(int finger, Vec2 point) {
   if (isDown(finger)) return false;
-  touches_[finger] = Touch{finger, point, point, point};
+  touches_[finger] = Touch{finger, point, point};
   return send(TouchPhase::Began, finger, point);
 }
 

@@ -266,27 +266,6 @@ bool AudioPlayer::isPaused(int id) const {
   return it != sounds_.end() && it->second.paused;
 }
 
-void AudioPlayer::setVolume(int id, float volume) {
-  auto it = sounds_.find(id);
-  if (it == sounds_.end()) return;
-  it->second.volume = std::clamp(volume, 0.0f, 1.0f);
-  if (it->second.channel >= 0) Mix_Volume(it->second.channel, mixerVolume(it->second.volume));
-}
-
-void AudioPlayer::setLoop(int id, bool loop) {
-  auto it = sounds_.find(id);
-  if (it == sounds_.end()) return;
-  Sound& sound = it->second;
-  sound.loop = loop;
-  if (!sound.started) return;  // start() takes the flag as it is then
-  if (loop) {
-    sound.endsAt = -1;
-  } else {
-    double passes = sound.seconds > 0 ? std::floor(elapsed(sound) / sound.seconds) + 1 : 0;
-    sound.endsAt = passes * sound.seconds;
-  }
-}
-
 void AudioPlayer::setFinishCallback(int id, FinishCallback callback) {
   auto it = sounds_.find(id);
   if (it != sounds_.end()) it->second.onFinish = std::move(callback);
@@ -301,14 +280,6 @@ float AudioPlayer::duration(int id) const {
   auto it = sounds_.find(id);
   if (it == sounds_.end()) return -1;
   return std::max(0.0f, it->second.seconds);  // 0 while the file decodes
-}
-
-float AudioPlayer::duration(const std::string& path) const {
-  auto key = Files::instance().fullPath(path);
-  auto it = clips_.find(key);
-  if (it != clips_.end() && it->second.state == Clip::State::Ready) return it->second.seconds;
-  auto bytes = Files::instance().read(path);
-  return bytes ? soundLength(bytes->data(), bytes->size()) : -1;
 }
 
 float AudioPlayer::currentTime(int id) const {
@@ -351,16 +322,6 @@ bool AudioPlayer::isCached(const std::string& path) const {
 void AudioPlayer::failWaiting(Clip& clip) {
   for (auto& callback : clip.waiting) later_.push_back([callback] { callback(false); });
   clip.waiting.clear();
-}
-
-void AudioPlayer::uncache(const std::string& path) {
-  auto key = Files::instance().fullPath(path);
-  auto it = clips_.find(key);
-  if (it == clips_.end()) return;
-  stopWhere([&](const Sound& sound) { return sound.key == key; });
-  failWaiting(it->second);
-  if (worker_) worker_->forget(key);
-  clips_.erase(it);
 }
 
 void AudioPlayer::uncacheAll() {

@@ -53,17 +53,11 @@ class AudioPlayer {
   void resume(int id);
   // Resumes every paused sound, those paused one by one too.
   void resumeAll();
-  void setVolume(int id, float volume);
-  // A loop switched off ends at the end of its current pass (and then finishes). A sound that does not loop
-  // and is switched on restarts when it reaches its end, with the gap of a frame.
-  void setLoop(int id, bool loop);
   // Called once, inside update(), when a sound ends by itself; a loop never does.
   void setFinishCallback(int id, FinishCallback callback);
 
   // Seconds of one pass of the sound; negative for an id that never played or has ended.
   float duration(int id) const;
-  // Seconds of a file: decoded length when cached, else read from its headers; negative when unreadable.
-  float duration(const std::string& path) const;
   // Seconds played in the current pass; negative for an unknown id.
   float currentTime(int id) const;
   bool isPlaying(int id) const { return sounds_.count(id) > 0; }
@@ -73,8 +67,6 @@ class AudioPlayer {
   // Decodes a file into the cache; the callback runs in a later update() with whether it worked.
   void preload(const std::string& path, PreloadCallback callback = {});
   bool isCached(const std::string& path) const;
-  // Stops the sounds of the file (no finish callbacks) and drops it from the cache.
-  void uncache(const std::string& path);
   void uncacheAll();
 
   // Told of every sound that starts, with the path as it was asked for.

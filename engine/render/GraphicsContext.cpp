@@ -5,6 +5,8 @@
 #include <link.h>
 #include <malloc.h>
 
+#include <vector>
+
 #include "core/Log.h"
 #include "render/GL.h"
 #include "render/Label.h"
@@ -75,7 +77,19 @@ std::unique_ptr<GraphicsContext> GraphicsContext::create(int width, int height, 
   return g;
 }
 
+namespace {
+
+std::vector<std::function<void()>>& otherCaches() {
+  static std::vector<std::function<void()>> clears;
+  return clears;
+}
+
+}  // namespace
+
+void GraphicsContext::clearWithContext(std::function<void()> clear) { otherCaches().push_back(std::move(clear)); }
+
 GraphicsContext::~GraphicsContext() {
+  for (const auto& clear : otherCaches()) clear();
   // Cached textures belong to this context: a later context must load its own, not draw with dead names.
   BitmapFont::clearCache();
   SpriteFrameCache::instance().removeAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ class GraphicsContext {
   static std::unique_ptr<GraphicsContext> create(int width, int height, const std::string& title = "Number",
                                                  bool hidden = true);
   ~GraphicsContext();
+  // Has `clear` run whenever a context goes, for a cache kept outside this library (as the texture and frame
+  // caches are cleared), so that what comes after starts from its files again.
+  static void clearWithContext(std::function<void()> clear);
 
   Renderer& renderer() { return *renderer_; }
   int pixelWidth() const;

@@ -40,27 +40,20 @@ class ParticleSystem : public Node {
   Texture* texture() const { return texture_.get(); }
 
   float duration() const { return duration_; }
-  void setDuration(float d) { duration_ = d; }
   void setBlendAdditive(bool on);
   bool isBlendAdditive() const { return blend_ == BlendFunc::additive(); }
   void setBlendFunc(BlendFunc b) { blend_ = b; }
   BlendFunc blendFunc() const { return blend_; }
   // Removed from its parent once the duration is over and the last particle has died.
   void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
-  void setPositionType(PositionType t) { positionType_ = t; }
 
   void setStartSpin(float d) { startSpin_ = d; }
-  void setStartSpinVar(float d) { startSpinVar_ = d; }
   void setEndSpin(float d) { endSpin_ = d; }
-  void setEndSpinVar(float d) { endSpinVar_ = d; }
-  void setEmissionRate(float r) { emissionRate_ = r; }
   float emissionRate() const { return emissionRate_; }
   int totalParticles() const { return maxParticles_; }
-  void setTotalParticles(int n) { maxParticles_ = std::max(n, 0); }
 
-  // Starts emitting again from the beginning; stop ends emission (the living particles play out).
+  // Starts emitting again from the beginning.
   void resetSystem();
-  void stopSystem() { active_ = false; }
   bool isActive() const { return active_; }
   size_t particleCount() const { return particles_.size(); }
   float elapsed() const { return elapsed_; }

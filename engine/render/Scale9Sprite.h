@@ -18,7 +18,6 @@ class Scale9Sprite : public Sprite {
   Rect capInsets() const;
   // The picture's own size.
   Size originalSize() const { return spriteFrame() ? spriteFrame()->originalSize() : Size{}; }
-  void setPreferredSize(Size s) { setContentSize(s); }
   // Off: drawn as a plain (stretched) sprite.
   void setScale9Enabled(bool on) { enabled_ = on; }
   bool isScale9Enabled() const { return enabled_; }

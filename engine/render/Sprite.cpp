@@ -56,10 +56,6 @@ void Sprite::setTexture(Ptr<Texture> texture) {
   setSpriteFrame(SpriteFrame::create(std::move(texture), {{0, 0}, s}));
 }
 
-void Sprite::setTextureRect(Rect rect, bool rotated) {
-  if (frame_) setSpriteFrame(SpriteFrame::create(frame_->texture(), rect, rotated));
-}
-
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (!frame) return;
   frame_ = frame;

@@ -29,14 +29,10 @@ class Sprite : public Node {
   void setTexture(const std::string& file);
   void setTexture(Ptr<Texture> texture);
   Texture* texture() const { return frame_ ? frame_->texture() : nullptr; }
-  // A rectangle of the current texture; the content size follows.
-  void setTextureRect(Rect rect, bool rotated = false);
-  Rect textureRect() const { return frame_ ? frame_->rect() : Rect{}; }
   void setSpriteFrame(SpriteFrame* frame);
   // By name in the frame cache; a missing name is logged and leaves the picture as it is.
   void setSpriteFrame(const std::string& name);
   SpriteFrame* spriteFrame() const { return frame_.get(); }
-  bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
 
   void setFlippedX(bool on) { flipX_ = on; }
   void setFlippedY(bool on) { flipY_ = on; }

@@ -92,7 +92,6 @@ void Director::step(float dt) {
   actions_.update(dt * scheduler_.timeScale());
   scheduler_.update(dt);
   if (auto* scene = currentScene(); scene && scene->onStep) scene->onStep(dt);
-  for (auto& hook : hooks_) hook(dt);
   applyPendingScene();
 }
 
@@ -117,7 +116,6 @@ void Director::reset() {
   events_.setRoot(nullptr);
   events_.removeAll();
   actions_.clear();
-  hooks_.clear();
   animating_ = true;
   ended_ = false;
 }

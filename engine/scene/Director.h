@@ -59,9 +59,6 @@ class Director {
   unsigned frames() const { return frames_; }
   double elapsed() const { return elapsed_; }
 
-  // Work that runs at the end of every frame (audio bookkeeping, physics).
-  void addFrameHook(std::function<void(float)> hook) { hooks_.push_back(std::move(hook)); }
-
   // Drops every scene and listener: for tests and the end of the app.
   void reset();
 
@@ -82,7 +79,6 @@ class Director {
   bool animating_ = true, ended_ = false;
   unsigned frames_ = 0;
   double elapsed_ = 0;
-  std::vector<std::function<void(float)>> hooks_;
 };
 
 }  // namespace engine

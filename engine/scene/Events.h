@@ -15,7 +15,7 @@ class Node;
 // One finger on the screen, in world (screen) points.
 struct Touch {
   int id = 0;
-  Vec2 location, previousLocation, startLocation;
+  Vec2 location, previousLocation;
 };
 
 struct CustomEvent {
@@ -56,7 +56,6 @@ class TouchListener : public EventListener {
   TouchListener() : EventListener(Kind::Touch) {}
   // A claiming, swallowing listener keeps the touch from the listeners after it.
   void setSwallowTouches(bool on) { swallow_ = on; }
-  bool swallowTouches() const { return swallow_; }
   Ptr<TouchListener> clone() const;
 
   std::function<bool(Touch&)> onBegan;

@@ -86,10 +86,6 @@ void Node::removeChildByTag(int tag, bool cleanup) {
   if (auto* c = childByTag(tag)) removeChild(c, cleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
-  if (auto* c = childByName(name)) removeChild(c, cleanup);
-}
-
 void Node::removeAllChildren(bool cleanup) {
   auto doomed = children_;
   for (auto& c : doomed) removeChild(c.get(), cleanup);
@@ -108,14 +104,6 @@ Node* Node::childByTag(int tag) const {
 Node* Node::childByName(const std::string& name) const {
   for (auto& c : children_)
     if (c->name_ == name) return c.get();
-  return nullptr;
-}
-
-Node* Node::findByName(const std::string& name) const {
-  for (auto& c : children_) {
-    if (c->name_ == name) return c.get();
-    if (auto* found = c->findByName(name)) return found;
-  }
   return nullptr;
 }
 
@@ -347,7 +335,6 @@ Action* Node::run(Ptr<Action> action) {
 }
 
 void Node::stopAllActions() { director().actions().removeAll(this); }
-void Node::stopAction(Action* action) { director().actions().remove(action); }
 void Node::stopActionByTag(int tag) { director().actions().removeByTag(tag, this); }
 Action* Node::actionByTag(int tag) const { return director().actions().byTag(tag, const_cast<Node*>(this)); }
 size_t Node::runningActionCount() const { return director().actions().count(const_cast<Node*>(this)); }
@@ -362,10 +349,6 @@ void Node::schedule(Callback callback, float interval, unsigned repeat, float de
   if (!running_) s.pause(this);
 }
 
-void Node::scheduleOnce(Callback callback, float delay, const std::string& key) {
-  schedule(std::move(callback), 0, 0, delay, key);
-}
-
 void Node::unschedule(const std::string& key) { director().scheduler().unschedule(this, key); }
 bool Node::isScheduled(const std::string& key) const { return director().scheduler().isScheduled(this, key); }
 void Node::unscheduleAll() { director().scheduler().unscheduleAll(this); }
@@ -373,8 +356,6 @@ void Node::unscheduleAll() { director().scheduler().unscheduleAll(this); }
 void Node::scheduleUpdate() {
   schedule([this](float dt) { update(dt); }, 0, "update");
 }
-
-void Node::unscheduleUpdate() { unschedule("update"); }
 
 // Drawing ---------------------------------------------------------------------------------------------------------
 

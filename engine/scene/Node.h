@@ -32,19 +32,12 @@ class Node : public Ref {
   void addChild(Node* child, int localZ, const std::string& name);
   virtual void removeChild(Node* child, bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);
-  void removeChildByName(const std::string& name, bool cleanup = true);
   void removeAllChildren(bool cleanup = true);
   void removeFromParent(bool cleanup = true);
   Node* parent() const { return parent_; }
   const std::vector<Ptr<Node>>& children() const { return children_; }
   Node* childByTag(int tag) const;
   Node* childByName(const std::string& name) const;
-  // The first descendant with this name, depth first.
-  Node* findByName(const std::string& name) const;
-  template <class T>
-  T* childAs(int tag) const {
-    return dynamic_cast<T*>(childByTag(tag));
-  }
   // The scene this node is in, or nullptr.
   Scene* scene() const;
 
@@ -89,7 +82,6 @@ class Node : public Ref {
   // World point to this node's space; with perspective the screen ray is met with the node's plane.
   Vec2 convertToNodeSpace(Vec2 world) const;
   Vec2 convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + anchorInPoints()); }
-  Vec2 convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - anchorInPoints(); }
   Vec2 anchorInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
   // Whether a world point falls inside the content rectangle.
   bool hitTest(Vec2 world) const;
@@ -121,9 +113,7 @@ class Node : public Ref {
 
   // Actions (run while the node is on stage; ended with it).
   Action* run(Ptr<Action> action);
-  Action* runAction(Ptr<Action> action) { return run(std::move(action)); }
   void stopAllActions();
-  void stopAction(Action* action);
   void stopActionByTag(int tag);
   Action* actionByTag(int tag) const;
   size_t runningActionCount() const;
@@ -132,13 +122,11 @@ class Node : public Ref {
   using Callback = std::function<void(float)>;
   void schedule(Callback callback, float interval, const std::string& key);
   void schedule(Callback callback, float interval, unsigned repeat, float delay, const std::string& key);
-  void scheduleOnce(Callback callback, float delay, const std::string& key);
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
   void unscheduleAll();
   // Calls update(dt) every frame.
   void scheduleUpdate();
-  void unscheduleUpdate();
   virtual void update(float) {}
 
   // Drawing.
@@ -161,7 +149,6 @@ class Node : public Ref {
   virtual void updateDisplayedOpacity(uint8_t parentOpacity);
   // Called after any change of colour or opacity as shown.
   virtual void onDisplayedColorChanged() {}
-  void markTransformDirty() { transformDirty_ = true; }
 
  private:
   void insertChild(Node* child, int localZ);

@@ -27,11 +27,6 @@ struct Rect {
   bool intersects(const Rect& r) const {
     return !(r.minX() > maxX() || r.maxX() < minX() || r.minY() > maxY() || r.maxY() < minY());
   }
-  Rect united(const Rect& r) const {
-    float x0 = std::min(minX(), r.minX()), y0 = std::min(minY(), r.minY());
-    float x1 = std::max(maxX(), r.maxX()), y1 = std::max(maxY(), r.maxY());
-    return {{x0, y0}, {x1 - x0, y1 - y0}};
-  }
   bool operator==(const Rect&) const = default;
 };
 

@@ -3,15 +3,25 @@
 #include <fmt/core.h>
 
 #include "core/Log.h"
+#include "render/GraphicsContext.h"
 
 namespace engine {
 
 namespace {
 
+using DataCache = std::map<std::pair<std::string, float>, Ptr<SkeletonData>>;
+
+// Kept until the graphics context goes, like the textures, so that a later game in the process reads its files.
+DataCache& dataCache() {
+  static DataCache cache;
+  static const bool cleared = (GraphicsContext::clearWithContext([] { dataCache().clear(); }), true);
+  (void)cleared;
+  return cache;
+}
+
 // Skeleton data and atlases are shared by every node made from the same files.
 Ptr<SkeletonData> loadData(const std::string& json, float scale) {
-  static std::map<std::pair<std::string, float>, Ptr<SkeletonData>> cache;
-  auto& entry = cache[{json, scale}];
+  auto& entry = dataCache()[{json, scale}];
   if (!entry) entry = SkeletonData::load(json, scale);
   return entry;
 }

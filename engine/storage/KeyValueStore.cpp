@@ -210,12 +210,6 @@ void KeyValueStore::close() {
   opened_ = false;
 }
 
-bool KeyValueStore::isPersistent() {
-  std::lock_guard lock(mutex_);
-  ensureOpen();
-  return db_ != nullptr;
-}
-
 void KeyValueStore::ensureOpen() {
   if (!opened_) open(Files::instance().writablePath());
 }
@@ -247,18 +241,6 @@ int32_t KeyValueStore::getInt(const std::string& key, int32_t fallback) {
   return n ? clampToInt(*n) : fallback;
 }
 
-double KeyValueStore::getDouble(const std::string& key, double fallback) {
-  std::lock_guard lock(mutex_);
-  auto* v = find(key);
-  if (!v) return fallback;
-  if (auto* i = std::get_if<int64_t>(v)) return double(*i);
-  if (auto* d = std::get_if<double>(v)) return *d;
-  auto n = numberOf(std::get<std::string>(*v));
-  return n ? *n : fallback;
-}
-
-float KeyValueStore::getFloat(const std::string& key, float fallback) { return float(getDouble(key, fallback)); }
-
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) {
   std::lock_guard lock(mutex_);
   auto* v = find(key);
@@ -275,8 +257,6 @@ bool KeyValueStore::has(const std::string& key) {
 
 void KeyValueStore::setBool(const std::string& key, bool value) { put(key, int64_t(value ? 1 : 0)); }
 void KeyValueStore::setInt(const std::string& key, int32_t value) { put(key, int64_t(value)); }
-void KeyValueStore::setFloat(const std::string& key, float value) { put(key, double(value)); }
-void KeyValueStore::setDouble(const std::string& key, double value) { put(key, value); }
 void KeyValueStore::setString(const std::string& key, const std::string& value) { put(key, value); }
 void KeyValueStore::remove(const std::string& key) { put(key, std::monostate{}); }
 

@@ -23,19 +23,14 @@ class KeyValueStore {
   // opens the writable folder of Files.
   bool open(const std::string& folder);
   void close();
-  bool isPersistent();
 
   bool getBool(const std::string& key, bool fallback = false);
   int32_t getInt(const std::string& key, int32_t fallback = 0);
-  float getFloat(const std::string& key, float fallback = 0);
-  double getDouble(const std::string& key, double fallback = 0);
   std::string getString(const std::string& key, const std::string& fallback = "");
   bool has(const std::string& key);
 
   void setBool(const std::string& key, bool value);
   void setInt(const std::string& key, int32_t value);
-  void setFloat(const std::string& key, float value);
-  void setDouble(const std::string& key, double value);
   void setString(const std::string& key, const std::string& value);
   void remove(const std::string& key);
 

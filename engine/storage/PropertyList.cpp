@@ -183,9 +183,4 @@ std::string PropertyList::write(const Value& value) {
   return out.str();
 }
 
-bool PropertyList::writeFile(const std::string& path, const Value& value) {
-  auto text = write(value);
-  return Files::writeAtomically(path, text.data(), text.size());
-}
-
 }  // namespace engine

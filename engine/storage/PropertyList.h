@@ -20,7 +20,6 @@ class PropertyList {
 
   // The XML text of a value. Integers that do not fit 32 bits are read as reals; null entries are left out.
   static std::string write(const Value& value);
-  static bool writeFile(const std::string& path, const Value& value);
 };
 
 }  // namespace engine

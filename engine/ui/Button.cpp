@@ -80,7 +80,7 @@ void Button::onSizeChanged() {
 }
 
 Node* Button::shownRenderer() const {
-  if ((!isEnabled() || !isBright()) && disabled_.hasPicture()) return disabled_.node();
+  if (!isEnabled() && disabled_.hasPicture()) return disabled_.node();
   if (isHighlighted() && pressed_.hasPicture()) return pressed_.node();
   return normal_.node();
 }
@@ -94,7 +94,7 @@ void Button::showState() {
 
 void Button::onPressStateChanged() {
   showState();
-  float target = isHighlighted() && zoomOnPress_ ? 1 + zoomScale_ : 1;
+  float target = isHighlighted() && zoomOnPress_ ? 1 + kZoomScale : 1;
   if (target == zoom_) return;
   if (!isRunning()) {
     zoom_ = target;
@@ -105,8 +105,8 @@ void Button::onPressStateChanged() {
 }
 
 void Button::zoomStep(float dt) {
-  float target = isHighlighted() && zoomOnPress_ ? 1 + zoomScale_ : 1;
-  float step = zoomScale_ * dt / kZoomTime;
+  float target = isHighlighted() && zoomOnPress_ ? 1 + kZoomScale : 1;
+  float step = kZoomScale * dt / kZoomTime;
   zoom_ = zoom_ < target ? std::min(target, zoom_ + step) : std::max(target, zoom_ - step);
   onSizeChanged();
   if (zoom_ == target) unschedule(kZoomKey);
@@ -123,11 +123,7 @@ Text& Button::title() {
 
 void Button::setTitleText(const std::string& text) { title().setString(text); }
 
-std::string Button::titleText() const { return title_ ? title_->string() : std::string(); }
-
 void Button::setTitleFontName(const std::string& fontFile) { title().setFontName(fontFile); }
-
-void Button::setTitleColor(Color3B color) { title().setTextColor(color); }
 
 void Button::setTitleFontSize(float size) { title().setFontSize(size); }
 

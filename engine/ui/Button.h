@@ -25,8 +25,6 @@ class Button : public Widget {
   void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::Local);
   void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::Local);
   const std::string& normalName() const { return normal_.name(); }
-  const std::string& pressedName() const { return pressed_.name(); }
-  const std::string& disabledName() const { return disabled_.name(); }
 
   void setScale9Enabled(bool on);
   bool isScale9Enabled() const { return normal_.isScale9Enabled(); }
@@ -39,19 +37,13 @@ class Button : public Widget {
 
   // The growth while pressed, as a fraction of the size (0.1 by default); off: no growth.
   void setPressedActionEnabled(bool on) { zoomOnPress_ = on; }
-  bool isPressedActionEnabled() const { return zoomOnPress_; }
-  void setZoomScale(float scale) { zoomScale_ = scale; }
-  float zoomScale() const { return zoomScale_; }
   // The pictures' present zoom (1 at rest).
   float currentZoom() const { return zoom_; }
 
   // A caption centred on the button, in a bitmap font file.
   void setTitleText(const std::string& text);
-  std::string titleText() const;
   void setTitleFontName(const std::string& fontFile);
-  void setTitleColor(Color3B color);
   void setTitleFontSize(float size);
-  Text* titleRenderer() const { return title_.get(); }
 
   // The picture shown now: the normal, pressed or disabled one.
   Node* shownRenderer() const;
@@ -69,7 +61,8 @@ class Button : public Widget {
   WidgetImage normal_, pressed_, disabled_;
   Ptr<Text> title_;
   bool zoomOnPress_ = true, flipX_ = false, flipY_ = false;
-  float zoomScale_ = 0.1f, zoom_ = 1;
+  static constexpr float kZoomScale = 0.1f;
+  float zoom_ = 1;
 };
 
 }  // namespace engine

@@ -66,7 +66,7 @@ bool CheckBox::isCrossShown() const {
 }
 
 Node* CheckBox::backgroundRenderer() const {
-  bool disabled = !isEnabled() || !isBright();
+  bool disabled = !isEnabled();
   if (disabled && backgroundDisabled_.hasPicture()) return backgroundDisabled_.node();
   if (isHighlighted() && backgroundSelected_.hasPicture()) return backgroundSelected_.node();
   return background_.node();
@@ -76,7 +76,7 @@ void CheckBox::showState() {
   Node* back = backgroundRenderer();
   for (auto* image : {&background_, &backgroundSelected_, &backgroundDisabled_})
     image->setVisible(image->node() == back);
-  bool disabled = !isEnabled() || !isBright();
+  bool disabled = !isEnabled();
   bool useDisabledCross = disabled && crossDisabled_.hasPicture();
   cross_.setVisible(selected_ && !useDisabledCross);
   crossDisabled_.setVisible(selected_ && useDisabledCross);

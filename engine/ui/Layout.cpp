@@ -8,18 +8,6 @@ Ptr<Layout> Layout::create() { return make<Layout>(); }
 
 Layout::Layout() : background_(this, kRendererZ) { setAnchor({0, 0}); }
 
-void Layout::addChild(Node* child, int localZ, int tag) {
-  if (!child) return;
-  child->setTag(tag);
-  addLaidOutChild(child, localZ);
-}
-
-void Layout::addChild(Node* child, int localZ, const std::string& name) {
-  if (!child) return;
-  child->setName(name);
-  addLaidOutChild(child, localZ);
-}
-
 void Layout::addLaidOutChild(Node* child, int localZ) {
   Node::addChild(child, localZ);
   doLayout();
@@ -28,11 +16,6 @@ void Layout::addLaidOutChild(Node* child, int localZ) {
 void Layout::setLayoutType(LayoutType type) {
   type_ = type;
   doLayout();
-}
-
-void Layout::setBackGroundColor(Color3B top, Color3B bottom) {
-  startColor_ = top;
-  endColor_ = bottom;
 }
 
 void Layout::setBackGroundImage(const std::string& name, TextureResType type) {
@@ -133,13 +116,12 @@ void Layout::draw(Renderer& renderer, const Mat4& world) {
   if (colorType_ == BackGroundColorType::None) return;
   Size s = contentSize();
   auto opacity = uint8_t(unsigned(colorOpacity_) * displayedOpacity() / 255);
-  Color3B top = startColor_, bottom = colorType_ == BackGroundColorType::Gradient ? endColor_ : startColor_;
-  Color4B topColor = premultiplied(top, opacity), bottomColor = premultiplied(bottom, opacity);
+  const Color4B colour = premultiplied(color_, opacity);
   Vec2 corners[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
   Vertex quad[4];
   for (int i = 0; i < 4; ++i) {
     quad[i].position = Vec3(world * glm::vec4(corners[i], 0, 1));
-    quad[i].color = i < 2 ? bottomColor : topColor;
+    quad[i].color = colour;
     quad[i].uv = {0, 0};
   }
   renderer.drawQuad(nullptr, BlendFunc::alphaPremultiplied(), quad);

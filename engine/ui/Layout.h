@@ -16,7 +16,7 @@ enum class LayoutType { Absolute, Vertical, Horizontal };
 // clip them to its rectangle. It takes no touches of its own unless touch enabled.
 class Layout : public Widget {
  public:
-  enum class BackGroundColorType { None, Solid, Gradient };
+  enum class BackGroundColorType { None, Solid };
 
   static Ptr<Layout> create();
   Layout();
@@ -24,8 +24,6 @@ class Layout : public Widget {
   // Children added through the layout are placed by it (these hide the node's own, which place nothing).
   void addChild(Node* child) { addChild(child, child ? child->localZ() : 0); }
   void addChild(Node* child, int localZ) override { addLaidOutChild(child, localZ); }
-  void addChild(Node* child, int localZ, int tag);
-  void addChild(Node* child, int localZ, const std::string& name);
 
   virtual void setLayoutType(LayoutType type);
   virtual LayoutType layoutType() const { return type_; }
@@ -37,21 +35,11 @@ class Layout : public Widget {
   bool isClippingEnabled() const { return clipping_; }
 
   void setBackGroundColorType(BackGroundColorType type) { colorType_ = type; }
-  BackGroundColorType backGroundColorType() const { return colorType_; }
-  void setBackGroundColor(Color3B color) { startColor_ = endColor_ = color; }
-  // A gradient from the top colour to the bottom one.
-  void setBackGroundColor(Color3B top, Color3B bottom);
-  Color3B backGroundColor() const { return startColor_; }
+  void setBackGroundColor(Color3B color) { color_ = color; }
   void setBackGroundColorOpacity(uint8_t opacity) { colorOpacity_ = opacity; }
-  uint8_t backGroundColorOpacity() const { return colorOpacity_; }
 
   // A picture stretched (or nine-sliced) over the whole layout, under every child.
   void setBackGroundImage(const std::string& name, TextureResType type = TextureResType::Local);
-  void removeBackGroundImage() { setBackGroundImage(""); }
-  void setBackGroundImageScale9Enabled(bool on) { background_.setScale9Enabled(on); }
-  void setBackGroundImageCapInsets(Rect insets) { background_.setCapInsets(insets); }
-  const std::string& backGroundImageName() const { return background_.name(); }
-  Node* backGroundImageRenderer() const { return background_.node(); }
 
   void visit(Renderer& renderer, const Mat4& parentTransform, bool parentVisible = true) override;
   void draw(Renderer& renderer, const Mat4& world) override;
@@ -68,7 +56,7 @@ class Layout : public Widget {
   LayoutType type_ = LayoutType::Absolute;
   bool clipping_ = false;
   BackGroundColorType colorType_ = BackGroundColorType::None;
-  Color3B startColor_ = Color3B::white(), endColor_ = Color3B::white();
+  Color3B color_ = Color3B::white();
   uint8_t colorOpacity_ = 255;
   WidgetImage background_;
 };

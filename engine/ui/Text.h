@@ -19,7 +19,6 @@ class Text : public Widget {
   const std::string& string() const { return text_; }
   // A font file as the render module reads them; a missing one is logged and shows no letters.
   void setFontName(const std::string& fontFile);
-  const std::string& fontName() const { return fontFile_; }
   // The line height in points; 0 keeps the font's own.
   void setFontSize(float size);
   float fontSize() const { return fontSize_; }

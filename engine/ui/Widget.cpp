@@ -59,12 +59,6 @@ void Widget::setEnabled(bool on) {
   onPressStateChanged();
 }
 
-void Widget::setBright(bool on) {
-  if (on == bright_) return;
-  bright_ = on;
-  onPressStateChanged();
-}
-
 void Widget::setHighlighted(bool on) {
   if (on == highlighted_) return;
   highlighted_ = on;
@@ -92,7 +86,6 @@ bool Widget::onTouchBegan(Touch& touch) {
   if (touchId_ >= 0 || !canClaim(touch.location)) return false;
   touchId_ = touch.id;
   cancelled_ = false;
-  began_ = moved_ = touch.location;
   setHighlighted(true);
   fire(TouchEventType::Began);
   // A scroll view that was still moving may take the touch at once; the widget keeps it to pass on its phases.
@@ -102,7 +95,6 @@ bool Widget::onTouchBegan(Touch& touch) {
 
 void Widget::onTouchMoved(Touch& touch) {
   if (touch.id != touchId_) return;
-  moved_ = touch.location;
   propagateToParent(TouchEventType::Moved, touch);
   if (cancelled_ || touchId_ < 0) return;
   setHighlighted(hitTest(touch.location) && !isClippedOut(touch.location));
@@ -111,7 +103,6 @@ void Widget::onTouchMoved(Touch& touch) {
 
 void Widget::onTouchEnded(Touch& touch) {
   if (touch.id != touchId_) return;
-  ended_ = touch.location;
   propagateToParent(TouchEventType::Ended, touch);
   bool wasCancelled = cancelled_, inside = highlighted_;
   touchId_ = -1;
@@ -128,7 +119,6 @@ void Widget::onTouchEnded(Touch& touch) {
 
 void Widget::onTouchCancelled(Touch& touch) {
   if (touch.id != touchId_) return;
-  ended_ = touch.location;
   propagateToParent(TouchEventType::Canceled, touch);
   bool wasCancelled = cancelled_;
   touchId_ = -1;
@@ -178,13 +168,11 @@ static void passUp(Node* from, TouchEventType type, Widget* sender, Touch& touch
   }
 }
 
-void Widget::propagateToParent(TouchEventType type, Touch& touch) {
-  if (propagate_) passUp(this, type, this, touch);
-}
+void Widget::propagateToParent(TouchEventType type, Touch& touch) { passUp(this, type, this, touch); }
 
 // Layouts and plain widgets between a child and its scroll view pass the phases on unchanged.
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch& touch) {
-  if (propagate_) passUp(this, type, sender, touch);
+  passUp(this, type, sender, touch);
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {

@@ -56,17 +56,10 @@ class Widget : public Node {
   // A disabled widget ignores touches and shows its disabled look.
   void setEnabled(bool on);
   bool isEnabled() const { return enabled_; }
-  // Not bright: the disabled look while staying enabled.
-  void setBright(bool on);
-  bool isBright() const { return bright_; }
   void setHighlighted(bool on);
   bool isHighlighted() const { return highlighted_; }
   // On by default: a claimed touch does not reach the listeners under the widget.
   void setSwallowTouches(bool on);
-  bool isSwallowTouches() const { return swallow_; }
-  // On by default: touches on the widget are shown to the scroll or page view that holds it.
-  void setPropagateTouchEvents(bool on) { propagate_ = on; }
-  bool isPropagateTouchEvents() const { return propagate_; }
 
   // The finger lifted on the widget after a touch that began on it.
   void addClickEventListener(ClickCallback callback) { click_ = std::move(callback); }
@@ -78,12 +71,8 @@ class Widget : public Node {
   bool canClaim(Vec2 world) const;
   // Whether a clipping ancestor hides this world point.
   bool isClippedOut(Vec2 world) const;
-  Vec2 touchBeganPosition() const { return began_; }
-  Vec2 touchMovePosition() const { return moved_; }
-  Vec2 touchEndPosition() const { return ended_; }
   // Ends the touch in progress without a click: the widget hears Canceled, later phases of that touch are ignored.
   void cancelTouch();
-  bool isTouchInProgress() const { return touchId_ >= 0; }
 
   // With the content adapting (the default for pictures) the size follows the picture and setContentSize is
   // ignored; otherwise the picture is stretched to the content size.
@@ -125,11 +114,10 @@ class Widget : public Node {
   ClickCallback click_;
   TouchCallback touch_;
   LinearLayoutParameter layoutParameter_;
-  Vec2 began_{0, 0}, moved_{0, 0}, ended_{0, 0};
   int touchId_ = -1;
   bool cancelled_ = false;
-  bool enabled_ = true, bright_ = true, highlighted_ = false;
-  bool swallow_ = true, propagate_ = true;
+  bool enabled_ = true, highlighted_ = false;
+  bool swallow_ = true;
   bool ignoreSize_ = false;
 };
 

@@ -30,9 +30,9 @@ inline void writePicture(const std::filesystem::path& file, int w, int h, engine
   engine::Image::fromPixels(w, h, 4, pixels)->savePng(file.string());
 }
 
-// 0.1 s of silence as a WAV file (the player reads the bytes, whatever the name says).
-inline void writeSound(const std::filesystem::path& file) {
-  const uint32_t samples = 2205;
+// Silence as a WAV file, 0.1 s unless told otherwise (the player reads the bytes, whatever the name says).
+inline void writeSound(const std::filesystem::path& file, int ms = 100) {
+  const uint32_t samples = uint32_t(22050 * ms / 1000);
   std::string out = "RIFF";
   auto put = [&out](uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);

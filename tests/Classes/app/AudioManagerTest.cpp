@@ -6,7 +6,6 @@
 
 using engine::AudioPlayer;
 using testing::ElementsAre;
-using testing::Pair;
 
 struct Sounds : Stage {
   AudioManager* audio = nullptr;
@@ -26,7 +25,7 @@ TEST_F(Sounds, PathsAreFolderAndNameAndTheVoicesOfTheCurrentLanguage) {
   EXPECT_GT(audio->playEffectNumber("7"), 0);
   GameManager::getInstance()->setLanguage("Fr");
   EXPECT_EQ(audio->playEffectNumber("7"), AudioPlayer::kInvalidId);  // no such file: the player's answer
-  EXPECT_THAT(startedPaths(), ElementsAre("sounds/click.mp3", "sounds/other.mp3", "number/Jp/7.mp3"));
+  EXPECT_THAT(sounds, ElementsAre("sounds/click.mp3", "sounds/other.mp3", "number/Jp/7.mp3"));
   EXPECT_THAT(missing, ElementsAre("number/Fr/7.mp3"));
 }
 
@@ -42,7 +41,8 @@ TEST_F(Sounds, NothingPlaysWhileTheSoundIsOffAndARunningBackgroundGoesOn) {
   wait(1);
   EXPECT_TRUE(AudioPlayer::instance().isPlaying(music));
   EXPECT_EQ(audio->getBackgroundAudioId(), music);
-  EXPECT_THAT(started, ElementsAre(Pair("sounds/music.mp3", true)));
+  EXPECT_THAT(sounds, ElementsAre("sounds/music.mp3"));
+  EXPECT_THAT(loops, ElementsAre("sounds/music.mp3"));
 }
 
 TEST_F(Sounds, OneBackgroundLoopAtATime) {
@@ -55,15 +55,16 @@ TEST_F(Sounds, OneBackgroundLoopAtATime) {
   EXPECT_TRUE(AudioPlayer::instance().isPlaying(second));
   audio->stopBackgroundEffect();
   EXPECT_FALSE(AudioPlayer::instance().isPlaying(second));
-  EXPECT_THAT(started, ElementsAre(Pair("sounds/music.mp3", true), Pair("sounds/other.mp3", true)));
+  EXPECT_THAT(sounds, ElementsAre("sounds/music.mp3", "sounds/other.mp3"));
+  EXPECT_THAT(loops, ElementsAre("sounds/music.mp3", "sounds/other.mp3"));
 }
 
 TEST_F(Sounds, TheSecondOfTwoEffectsPlaysOnceWhenTheFirstEnds) {
   audio->playTwoEffect("other", "sounds", "after", "sounds");
   wait(0.1);
-  EXPECT_THAT(startedPaths(), ElementsAre("sounds/other.mp3"));
+  EXPECT_THAT(sounds, ElementsAre("sounds/other.mp3"));
   wait(1);
-  EXPECT_THAT(startedPaths(), ElementsAre("sounds/other.mp3", "sounds/after.mp3"));
+  EXPECT_THAT(sounds, ElementsAre("sounds/other.mp3", "sounds/after.mp3"));
 }
 
 TEST_F(Sounds, EachPreloadKeyCountsOncePerLaunch) {

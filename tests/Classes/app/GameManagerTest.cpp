@@ -47,7 +47,7 @@ TEST_F(Settings, ChangesAreOnDiskAtOnceAndReadBackAtEachUse) {
   manager->setSoundOn(false);
   // Another launch: the store reopened from its file.
   store().close();
-  store().open((root / "data").string());
+  store().open(data.string());
   EXPECT_EQ(manager->getLanguage(), "Jp");
   EXPECT_FALSE(manager->getSoundOn());
   // No copy is kept: a value written behind the manager's back is what it answers next.

@@ -65,7 +65,7 @@ struct Extras : Stage {
     return hits[path];
   }
   void manifests(const std::string& localVersion, const std::string& remoteVersion, const json& assets) {
-    std::ofstream(root / "res" / "project.manifest")
+    std::ofstream(res / "project.manifest")
         << json{{"version", localVersion}, {"manifestUrl", server.url("/extras/project.manifest")}}.dump();
     serve("/extras/project.manifest", json{{"version", remoteVersion}, {"assets", assets}}.dump());
   }
@@ -96,7 +96,7 @@ struct Extras : Stage {
 TEST_F(Extras, AnUpToDateFolderFinishesAndLetsTheUpdaterGo) {
   manifests("3", "3", json::array());
   ResourceManager::getInstance()->updateAssets("project.manifest");
-  EXPECT_TRUE(logHas("storage path = " + (root / "data").string() + "/Orbelu/ manifestPath=project.manifest"));
+  EXPECT_TRUE(logHas("storage path = " + data.string() + "/Orbelu/ manifestPath=project.manifest"));
   ASSERT_TRUE(runUntil([&] { return !heard.empty(); }));
   EXPECT_THAT(heard, testing::ElementsAre("finished"));
   EXPECT_TRUE(logHas("event->getEventCode():4"));
@@ -111,7 +111,7 @@ TEST_F(Extras, NewFilesArriveInTheFolderWithProgressButNotForTheManifest) {
   serve("/extras/moreGame.plist", list);
   ResourceManager::getInstance()->updateAssets("project.manifest");
   ASSERT_TRUE(runUntil([&] { return !heard.empty() && heard.back() == "finished"; }));
-  EXPECT_TRUE(std::filesystem::exists(root / "data" / "Orbelu" / "moreGame.plist"));
+  EXPECT_TRUE(std::filesystem::exists(data / "Orbelu" / "moreGame.plist"));
   EXPECT_THAT(heard, testing::Contains(testing::StartsWith("progress")));
   EXPECT_TRUE(logHas("event->getEventCode():8"));
 }

@@ -1,29 +1,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/GameManager.h"
-#include "audio/AudioPlayer.h"
 #include "common/Lib.h"
-#include "core/Clock.h"
-#include "core/Files.h"
-#include "core/Log.h"
 #include "render/Image.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "storage/KeyValueStore.h"
+#include "support/SceneStage.h"
 #include "support/TestFiles.h"
 
-// The digit frame on a stage of its own: plain pictures of known sizes under the frame's names, a digit layout
-// written by the test, a virtual clock, and records of the sounds and missing files.
+// The digit frame on a stage of its own: plain pictures of known sizes under the frame's names and a digit layout
+// written by the test. Every touch is followed by a frame.
 namespace frametest {
 
 namespace fs = std::filesystem;
@@ -68,24 +58,15 @@ inline std::string layoutOf(const std::vector<Line>& strokes, const std::string&
 // Two strokes like a 7: along the top, then down.
 inline std::vector<Line> sevenStrokes() { return {{{100, 700}, {500, 700}, 7}, {{500, 700}, {300, 100}, 10}}; }
 
-struct FrameFixture : testing::Test {
-  fs::path root = fs::temp_directory_path() / ("digits-frame-" + std::to_string(::getpid()));
-  fs::path res = root / "res", data = root / "data";
-  std::vector<std::string> sounds, missing;
+struct FrameFixture : SceneStage {
   static constexpr float kScale = 1.2f;
 
+  FrameFixture() : SceneStage("digits-frame") { frameAfterTouch = true; }
+
   void SetUp() override {
-    fs::remove_all(root);
-    fs::create_directories(data);
+    SceneStage::SetUp();
     writeArt();
-    engine::Clock::instance().useVirtual(1768478400, 1);
-    engine::Files::instance().setSearchPaths({res.string() + "/"});
-    engine::Files::instance().setWritablePath(data.string() + "/");
-    engine::KeyValueStore::instance().open(data.string());
     GameManager::getInstance();
-    auto& director = engine::Director::instance();
-    director.setVisibleSize({750, 1334});
-    director.setSafeArea({{0, 0}, {750, 1334}});
     Lib::scale_of_sprite = kScale;
     Lib::window_object = {750, 1334};
     Lib::margin_top = 0;
@@ -93,19 +74,7 @@ struct FrameFixture : testing::Test {
     Lib::index_number_spine = 7;
     Lib::effect_number_first = "rain";
     Lib::effect_number_second = "egg";
-    engine::AudioPlayer::instance().setPlayObserver([this](const std::string& path, bool) { sounds.push_back(path); });
-    engine::log::setMissingObserver([this](const std::string& what) { missing.push_back(what); });
     writeLayout(7, layoutOf(sevenStrokes()));
-  }
-
-  void TearDown() override {
-    engine::Director::instance().reset();
-    engine::AudioPlayer::instance().setPlayObserver({});
-    engine::AudioPlayer::instance().stopAll();
-    engine::log::setMissingObserver({});
-    engine::TextureCache::instance().removeAll();
-    engine::KeyValueStore::instance().close();
-    fs::remove_all(root);
   }
 
   void writeArt() {
@@ -159,70 +128,6 @@ struct FrameFixture : testing::Test {
   void writeLayout(int digit, const std::string& text) {
     writeText(res / ("images/csb_number/" + std::to_string(digit) + "_draw.csb"), text);
   }
-
-  void show(engine::Ptr<engine::Scene> scene) {
-    ASSERT_TRUE(scene);
-    engine::Director::instance().runWithScene(scene);
-    frame();
-  }
-  template <class T>
-  static T* layer() {
-    auto* scene = engine::Director::instance().runningScene();
-    for (auto& child : scene ? scene->children() : std::vector<engine::Ptr<engine::Node>>{})
-      if (auto* found = dynamic_cast<T*>(child.get())) return found;
-    return nullptr;
-  }
-
-  void frame() {
-    engine::Clock::instance().advance(1.0 / 60);
-    engine::Director::instance().step(1.0f / 60);
-    engine::AudioPlayer::instance().update();
-  }
-  void wait(double seconds) {
-    for (int i = 0; i < int(seconds * 60 + 0.5); ++i) frame();
-  }
-
-  // One finger, as the platform reports it: the previous location is where the last event of the touch was.
-  engine::Vec2 last{0, 0};
-  void touch(engine::TouchPhase phase, engine::Vec2 at) {
-    engine::Touch t;
-    t.id = 0;
-    t.location = at;
-    t.previousLocation = phase == engine::TouchPhase::Began ? at : last;
-    t.startLocation = at;
-    last = at;
-    engine::Director::instance().events().dispatchTouch(phase, t);
-    frame();
-  }
-  void down(engine::Vec2 at) { touch(engine::TouchPhase::Began, at); }
-  void moveTo(engine::Vec2 at) { touch(engine::TouchPhase::Moved, at); }
-  void up(engine::Vec2 at) { touch(engine::TouchPhase::Ended, at); }
-  void tap(engine::Vec2 at) {
-    down(at);
-    up(at);
-  }
-  static engine::Vec2 centre(const engine::Node* node) {
-    engine::Rect box = node->worldBoundingBox();
-    return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-  }
-  void tap(const engine::Node* node) { tap(centre(node)); }
-  // Drags in steps of at most `step` points.
-  void dragTo(engine::Vec2 to, float step) {
-    while (glm::distance(last, to) > 1e-3f) {
-      engine::Vec2 d = to - last;
-      float l = glm::length(d);
-      moveTo(l <= step ? to : last + d * (step / l));
-    }
-  }
-  static std::vector<engine::Node*> made(engine::Node* top, const std::string& source) {
-    std::vector<engine::Node*> all, found;
-    top->collectInDrawOrder(all);
-    for (auto* node : all)
-      if (node->source() == source) found.push_back(node);
-    return found;
-  }
-  size_t played(const std::string& sound) const { return size_t(std::count(sounds.begin(), sounds.end(), sound)); }
-  static bool stored(const std::string& name) { return engine::KeyValueStore::instance().getBool(name, false); }
 };
 
 }  // namespace frametest

@@ -334,7 +334,7 @@ TEST_F(Frame, DragAlongTheStrokesThroughTouches) {
   dragTo(onScreen(strokes[1].to) + Vec2{20, -20}, 12);
   EXPECT_TRUE(play->tracer.isFinished);
   EXPECT_EQ(play->completions, 1);
-  up(last);
+  up(finger.location);
   EXPECT_EQ(play->releases, 0);  // nothing after the end
   EXPECT_TRUE(missing.empty()) << missing.front();
 }
@@ -346,7 +346,7 @@ TEST_F(Frame, ReleaseSendsTheDragBackAndLeavingRefusesPresses) {
   Vec2 start = onScreen(sevenStrokes()[0].from);
   down(start);
   dragTo(start + Vec2{150, 0}, 10);
-  up(last);
+  up(finger.location);
   EXPECT_EQ(play->releases, 1);
   EXPECT_LT(glm::distance(play->dragDot->position(), start), 0.01);
   // Once a button is tapped the drag refuses new presses.

@@ -1,39 +1,25 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/GameManager.h"
 #include "app/SceneManager.h"
-#include "audio/AudioPlayer.h"
 #include "common/GameTables.h"
 #include "common/Lib.h"
-#include "core/Clock.h"
-#include "core/Files.h"
-#include "core/Log.h"
-#include "render/Image.h"
-#include "render/SpriteFrame.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
 #include "skeletonnode/SkeletonNode.h"
-#include "storage/KeyValueStore.h"
+#include "support/SceneStage.h"
 #include "support/TestFiles.h"
 
 // The digit chooser and the three plays on a stage of their own, with small test art: every digit's layout has
 // straight strokes going down, `kDots` dots 65 apart, stroke k at x = 100 + 150 (k - 1) in the layout's space;
-// every skeleton has the same animations, the runs lasting `kRun` seconds. A virtual clock, the key-value store
-// in a data folder, and records of the sounds started, the missing files and the scenes the switcher built.
-struct PlayStage : testing::Test {
+// every skeleton has the same animations, the runs lasting `kRun` seconds; and a record of the scenes the
+// switcher built.
+struct PlayStage : SceneStage {
   using Json = nlohmann::json;
   static constexpr int kDots = 4;
   static constexpr float kGap = 65;
@@ -41,36 +27,19 @@ struct PlayStage : testing::Test {
   static constexpr float kRest = 0.5f;
   static constexpr float kBack = 0.5f;
 
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("plays-" + std::to_string(::getpid()));
-  std::filesystem::path res = root / "res", data = root / "data";
-  std::vector<std::string> sounds, loops, missing;
   std::vector<int> built;
-  engine::Touch finger;
+
+  PlayStage() : SceneStage("plays") {}
 
   void SetUp() override {
-    namespace fs = std::filesystem;
-    fs::remove_all(root);
-    fs::create_directories(data);
-    engine::Clock::instance().useVirtual(1768478400, 1);
-    engine::Files::instance().setSearchPaths({res.string() + "/"});
-    engine::Files::instance().setWritablePath(data.string() + "/");
-    engine::KeyValueStore::instance().open(data.string());
+    SceneStage::SetUp();
     GameManager::getInstance();
     engine::KeyValueStore::instance().setBool("GMSoundOn", true);
     engine::KeyValueStore::instance().setString("GMLanguage", "En");
-    auto& director = engine::Director::instance();
-    director.reset();
-    director.setVisibleSize({750, 1334});
-    director.setSafeArea({{0, 0}, {750, 1334}});
     Lib::scale_of_sprite = 1;
     Lib::window_object = {750, 1334};
     Lib::margin_top = 0;
     Lib::enable_sound = true;
-    engine::AudioPlayer::instance().setPlayObserver([this](const std::string& path, bool loop) {
-      sounds.push_back(path);
-      if (loop) loops.push_back(path);
-    });
-    engine::log::setMissingObserver([this](const std::string& what) { missing.push_back(what); });
     for (int type : {SELECT_MODE_SCENE, MENU_CHOOSE_NUMBER_SCENE})
       SceneManager::getInstance()->setFactory(SceneType(type), [this, type] {
         built.push_back(type);
@@ -80,77 +49,23 @@ struct PlayStage : testing::Test {
     engine::SpriteFrameCache::instance().addSpriteFrames("plistFile/uigame.plist", "plistFile/uigame.png");
   }
 
-  void TearDown() override {
-    auto& director = engine::Director::instance();
-    director.reset();
-    engine::AudioPlayer::instance().setPlayObserver({});
-    engine::AudioPlayer::instance().stopAll();
-    engine::log::setMissingObserver({});
-    engine::SpriteFrameCache::instance().removeAll();
-    engine::TextureCache::instance().removeAll();
-    engine::KeyValueStore::instance().close();
-    std::filesystem::remove_all(root);
-  }
-
-  // --- Time and touch ---
-
-  void frame() {
-    engine::Clock::instance().advance(1.0 / 60);
-    engine::Director::instance().step(1.0f / 60);
-    engine::AudioPlayer::instance().update();
-  }
-  void wait(double seconds) {
-    for (long i = 0, n = std::max(1L, std::lround(seconds * 60)); i < n; ++i) frame();
-  }
-  void touch(engine::TouchPhase phase, engine::Vec2 at) {
-    finger.previousLocation = phase == engine::TouchPhase::Began ? at : finger.location;
-    if (phase == engine::TouchPhase::Began) finger.startLocation = at;
-    finger.location = at;
-    engine::Director::instance().events().dispatchTouch(phase, finger);
-  }
-  void down(engine::Vec2 at) { touch(engine::TouchPhase::Began, at); }
-  void moveTo(engine::Vec2 at) { touch(engine::TouchPhase::Moved, at); }
-  void up(engine::Vec2 at) { touch(engine::TouchPhase::Ended, at); }
-  void tap(engine::Vec2 at) {
-    down(at);
-    up(at);
-  }
-  static engine::Vec2 centre(const engine::Node* node) {
-    engine::Rect box = node->worldBoundingBox();
-    return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-  }
-  // A finger dragged in small steps from a point to another, one frame a step.
-  void drag(engine::Vec2 from, engine::Vec2 to, float step = 10) {
-    const float length = glm::distance(from, to);
-    const int steps = std::max(1, int(std::ceil(length / step)));
-    for (int i = 1; i <= steps; ++i) {
-      moveTo(from + (to - from) * (float(i) / float(steps)));
-      frame();
-    }
+  // Presses a stroke's start and drags along its dots up to dot `last`, without lifting; `dot(i)` is where dot i
+  // of the stroke is.
+  template <class Dot>
+  void trace(Dot dot, int last) {
+    down(dot(0));
+    frame();
+    for (int i = 1; i <= last; ++i) dragTo(dot(i), 8);
   }
 
   // --- Running a scene ---
 
-  void show(engine::Ptr<engine::Scene> scene) {
-    ASSERT_TRUE(scene);
-    engine::Director::instance().runWithScene(scene);
-    frame();
-  }
-  template <class T>
-  static T* layer() {
-    auto* scene = engine::Director::instance().runningScene();
-    for (auto& child : scene ? scene->children() : std::vector<engine::Ptr<engine::Node>>{})
-      if (auto* found = dynamic_cast<T*>(child.get())) return found;
-    return nullptr;
-  }
   static void choose(int digit, const std::string& first, const std::string& second) {
     Lib::index_number_spine = digit;
     Lib::effect_number_first = first;
     Lib::effect_number_second = second;
   }
 
-  size_t count(const std::string& sound) const { return size_t(std::count(sounds.begin(), sounds.end(), sound)); }
-  static bool key(const std::string& name) { return engine::KeyValueStore::instance().getBool(name); }
   static std::string playing(engine::SkeletonNode* node, int track) {
     auto entry = node ? node->current(track) : nullptr;
     return entry ? entry->animationName() : "";

@@ -36,7 +36,7 @@ TEST_F(Chooser, ADigitIsSpokenAndOpensItsFirstPlayASecondLaterWithTwoDifferentTh
   tap(centre(menu->home()));
   EXPECT_EQ(Lib::index_number_spine, 7);
   EXPECT_EQ(Lib::effect_number_first, first);
-  EXPECT_EQ(count("sounds/number_spine/button_sound.mp3"), 0u);
+  EXPECT_EQ(played("sounds/number_spine/button_sound.mp3"), 0u);
   EXPECT_THAT(built, IsEmpty());
 
   wait(0.9);
@@ -97,36 +97,36 @@ struct Drawing : PlayStage {
 
 TEST_F(Drawing, EachStrokeIsDrawnInTurnAndTheLastRecordsThePlayAndUnlocksPlayTwo) {
   open(1, "rain");
-  EXPECT_EQ(count("sounds/number_spine/start_game.mp3"), 1u);
+  EXPECT_EQ(played("sounds/number_spine/start_game.mp3"), 1u);
   EXPECT_TRUE(play->isModeButtonLocked(2));
 
   tapMarker(1);  // stroke 2 before stroke 1: refused
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 0u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 0u);
 
   tapMarker(0);
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 1u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 1u);
   EXPECT_THAT(loops, Contains("sounds/number_spine/rain_move.mp3"));
   EXPECT_EQ(playing(play->mainSkeleton.get(), 0), "run1");
   EXPECT_EQ(playing(play->baselineSkeleton.get(), 0), "run1");
   EXPECT_EQ(play->startMarkers[0]->localZ(), 500);
 
   wait(kRun + 0.1);
-  EXPECT_EQ(count("sounds/number_spine/done_step.mp3"), 1u);
+  EXPECT_EQ(played("sounds/number_spine/done_step.mp3"), 1u);
   EXPECT_EQ(playing(play->mainSkeleton.get(), 0), "idle1");
   tapMarker(1);  // the rest is not over yet
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 1u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 1u);
 
   wait(0.5 + kRest);
   tapMarker(0);  // played already
   tapMarker(1);
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 2u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 2u);
   EXPECT_EQ(playing(play->mainSkeleton.get(), 0), "run2");
-  EXPECT_FALSE(key("1_GAME_PLAY_1"));
+  EXPECT_FALSE(stored("1_GAME_PLAY_1"));
 
   wait(strokeTime());
   EXPECT_TRUE(play->isFinished);
-  EXPECT_TRUE(key("1_GAME_PLAY_1"));
-  EXPECT_FALSE(key("1_GAME_PLAY_2"));
+  EXPECT_TRUE(stored("1_GAME_PLAY_1"));
+  EXPECT_FALSE(stored("1_GAME_PLAY_2"));
   EXPECT_FALSE(play->startMarkers[0]->isVisible());
   EXPECT_THAT(loops, Contains("sounds/number_spine/rainbow_action.mp3"));  // the rain's finale
   EXPECT_FALSE(play->mode2Enabled);
@@ -134,7 +134,7 @@ TEST_F(Drawing, EachStrokeIsDrawnInTurnAndTheLastRecordsThePlayAndUnlocksPlayTwo
   EXPECT_TRUE(play->mode2Enabled);
   EXPECT_FALSE(play->isModeButtonLocked(2));
   EXPECT_TRUE(play->isModeButtonLocked(3));
-  EXPECT_FALSE(key("0_GAME_PLAY_1"));
+  EXPECT_FALSE(stored("0_GAME_PLAY_1"));
 }
 
 TEST_F(Drawing, AReleaseOutsideTheMarkerLeavesTheStrokeToTryAgain) {
@@ -142,10 +142,10 @@ TEST_F(Drawing, AReleaseOutsideTheMarkerLeavesTheStrokeToTryAgain) {
   const engine::Vec2 at = centre(play->startMarkers[0].get());
   down(at);
   up(at + engine::Vec2{200, 0});
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 0u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 0u);
   EXPECT_TRUE(play->isReady);
   tapMarker(0);
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 1u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 1u);
 }
 
 TEST_F(Drawing, ThreeSecondsWithoutATapMakeTheNextMarkerPulseUntilItIsTouched) {
@@ -169,7 +169,7 @@ TEST_F(Drawing, APlayedFirstMarkerStillSilencesTheHintButALaterPlayedMarkerDoesN
   tapMarker(0);
   wait(strokeTime());
   tapMarker(0);  // played: refused, yet the hint's timer stops and stays off
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 1u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 1u);
   wait(3.5);
   EXPECT_FALSE(play->idleTimerOn);
   EXPECT_EQ(play->startMarkers[1]->runningActionCount(), 0u);
@@ -177,7 +177,7 @@ TEST_F(Drawing, APlayedFirstMarkerStillSilencesTheHintButALaterPlayedMarkerDoesN
   tapMarker(1);
   wait(strokeTime());
   tapMarker(1);  // played too, but not the first: the timer counts on
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 2u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 2u);
   EXPECT_TRUE(play->idleTimerOn);
   wait(3.1);
   EXPECT_GT(play->startMarkers[2]->runningActionCount(), 0u);
@@ -187,7 +187,7 @@ TEST_F(Drawing, TheBackButtonTakesTheInterstitialRoadToTheChooser) {
   open(0, "bubble");
   tap(centre(play->backButton.get()));
   tapMarker(0);  // leaving: the markers refuse
-  EXPECT_EQ(count("sounds/number_spine/click_dot.mp3"), 0u);
+  EXPECT_EQ(played("sounds/number_spine/click_dot.mp3"), 0u);
   wait(0.8);
   EXPECT_THAT(built, ElementsAre(MENU_CHOOSE_NUMBER_SCENE));
 }
@@ -205,11 +205,8 @@ struct Trace : PlayStage {
     wait(2.1);
   }
   engine::Vec2 dotAt(int stroke, int i) const { return play->dotPosition(stroke, i); }
-  // Presses the stroke's start and drags along its dots up to dot `last`, without lifting.
   void trace(int stroke, int last) {
-    down(dotAt(stroke, 0));
-    frame();
-    for (int i = 1; i <= last; ++i) drag(dotAt(stroke, i - 1), dotAt(stroke, i), 8);
+    PlayStage::trace([&](int i) { return dotAt(stroke, i); }, last);
   }
   void traceWhole(int stroke) {
     trace(stroke, kDots - 1);
@@ -229,17 +226,17 @@ TEST_F(Trace, FollowingEveryStrokeRecordsThePlayAndUnlocksPlayThree) {
   EXPECT_EQ(playing(play->mainSkeleton.get(), 1), "run1");
   EXPECT_GT(runEnd(), 0.4f * kRun);
   EXPECT_LT(runEnd(), kRun);
-  drag(dotAt(0, 2), dotAt(0, 3), 8);
-  EXPECT_EQ(count("sounds/number_spine/done_step.mp3"), 1u);
+  dragTo(dotAt(0, 3), 8);
+  EXPECT_EQ(played("sounds/number_spine/done_step.mp3"), 1u);
   EXPECT_EQ(playing(play->mainSkeleton.get(), 1), "run2");  // the next stroke starts from nothing
   up(dotAt(0, 3));
   frame();
-  EXPECT_FALSE(key("1_GAME_PLAY_2"));
+  EXPECT_FALSE(stored("1_GAME_PLAY_2"));
 
   traceWhole(1);
   EXPECT_TRUE(play->tracer.isFinished);
-  EXPECT_TRUE(key("1_GAME_PLAY_2"));
-  EXPECT_FALSE(key("1_GAME_PLAY_3"));
+  EXPECT_TRUE(stored("1_GAME_PLAY_2"));
+  EXPECT_FALSE(stored("1_GAME_PLAY_3"));
   EXPECT_THAT(loops, Contains("sounds/number_spine/rainbow_action.mp3"));
   EXPECT_FALSE(play->mode3Enabled);
   wait(1.6);
@@ -266,7 +263,7 @@ TEST_F(Trace, ADragFarOffThePathWipesTheStrokeAndItsEggs) {
   open(1, "egg");
   trace(0, 2);
   EXPECT_TRUE(play->theme()->eggs.at(0)->isVisible());
-  drag(dotAt(0, 2), dotAt(0, 2) + engine::Vec2{200, 0}, 8);
+  dragTo(dotAt(0, 2) + engine::Vec2{200, 0}, 8);
   EXPECT_EQ(runEnd(), 0);
   EXPECT_FALSE(play->tracer.onPath);
   for (int i = 0; i < play->theme()->eggs.counts[0]; ++i) EXPECT_FALSE(play->theme()->eggs.at(i)->isVisible()) << i;
@@ -276,7 +273,7 @@ TEST_F(Trace, GrassWindsAStrokeLetGoOnThePathBackDotByDot) {
   open(0, "grass");
   trace(0, 2);
   const float drawn = runEnd();
-  const size_t before = count("sounds/number_spine/grass_move.mp3");
+  const size_t before = played("sounds/number_spine/grass_move.mp3");
   up(dotAt(0, 2));
   EXPECT_TRUE(play->isRewinding());
   std::vector<float> ends;
@@ -288,7 +285,7 @@ TEST_F(Trace, GrassWindsAStrokeLetGoOnThePathBackDotByDot) {
   ASSERT_FALSE(ends.empty());
   EXPECT_LT(ends.front(), drawn);
   EXPECT_TRUE(std::is_sorted(ends.rbegin(), ends.rend()));
-  EXPECT_GT(count("sounds/number_spine/grass_move.mp3"), before + 1);
+  EXPECT_GT(played("sounds/number_spine/grass_move.mp3"), before + 1);
   down(dotAt(0, 0));  // refused while it winds back
   EXPECT_EQ(playing(play->mainSkeleton.get(), 1), "back1");
   up(dotAt(0, 0));
@@ -353,9 +350,7 @@ struct Board : PlayStage {
   }
   engine::Vec2 dotAt(int stroke, int i) const { return play->dotPosition(stroke, i); }
   void trace(int stroke, int last) {
-    down(dotAt(stroke, 0));
-    frame();
-    for (int i = 1; i <= last; ++i) drag(dotAt(stroke, i - 1), dotAt(stroke, i), 8);
+    PlayStage::trace([&](int i) { return dotAt(stroke, i); }, last);
   }
 };
 
@@ -366,9 +361,9 @@ TEST_F(Board, TheDrawnDigitIsSpokenShownAndRecorded) {
   EXPECT_FALSE(play->pictureSprite->isVisible());
   EXPECT_FALSE(play->startMarkers[0]->isVisible());
   EXPECT_THAT(sounds, Contains("sounds/number_spine/draw_3.mp3"));
-  drag(dotAt(0, 1), dotAt(0, kDots - 1), 8);
+  dragTo(dotAt(0, kDots - 1), 8);
   EXPECT_TRUE(play->tracer.isFinished);
-  EXPECT_TRUE(key("6_GAME_PLAY_3"));
+  EXPECT_TRUE(stored("6_GAME_PLAY_3"));
   EXPECT_THAT(sounds, Contains("sounds/number_spine/yeah.mp3"));
   EXPECT_THAT(sounds, Not(Contains("number/En/6.mp3")));
   up(dotAt(0, kDots - 1));
@@ -396,7 +391,7 @@ TEST_F(Board, LettingGoShowsTheGuideOfTheStrokeUntilItIsDone) {
 
   trace(0, kDots - 1);
   EXPECT_FALSE(play->guideSkeleton->isVisible());
-  EXPECT_FALSE(key("1_GAME_PLAY_3"));
+  EXPECT_FALSE(stored("1_GAME_PLAY_3"));
 }
 
 }  // namespace
@@ -422,7 +417,7 @@ TEST_P(NoLayout, APlayWithoutItsLayoutOffersOnlyItsButtons) {
   moveTo({375, 700});
   up({375, 700});
   wait(3.5);
-  EXPECT_EQ(count("sounds/number_spine/start_game.mp3"), 0u);
+  EXPECT_EQ(played("sounds/number_spine/start_game.mp3"), 0u);
   tap(centre(frame->backButton.get()));
   wait(0.8);
   if (play == 1)

@@ -1,37 +1,28 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "audio/AudioPlayer.h"
 #include "common/Lib.h"
-#include "core/Clock.h"
-#include "core/Files.h"
-#include "core/Log.h"
 #include "digits/DigitTheme.h"
-#include "render/Image.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
 #include "skeletonnode/SkeletonNode.h"
+#include "support/SceneStage.h"
 #include "support/TestFiles.h"
 
 // The theme objects on a stage of their own: a layer standing for a play, the theme's skeletons made from small
-// test skeletons, a virtual clock, and a record of every sound started with its time.
+// test skeletons, and a record of every sound started with its time.
 //
 // The test skeletons put object i of a digit on the bone "bone<i>" at (40 i, 0); the run of a stroke carries
 // "follow_bone" in one second from the first to the last object of the stroke, so a run shown at progress p has
 // the pen on the object first + p (count - 1). Objects and the pen are 20 x 20, so the pen meets an object only
 // within 20 px of it.
-struct ThemeStage : testing::Test {
+struct ThemeStage : SceneStage {
   using Json = nlohmann::json;
   static constexpr float kSpacing = 40;
 
@@ -41,49 +32,25 @@ struct ThemeStage : testing::Test {
     double at;
   };
 
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("themes-" + std::to_string(::getpid()));
-  std::filesystem::path res = root / "res";
   std::vector<Heard> heard;
-  std::vector<std::string> missing;
-  double seconds = 0;
   engine::Ptr<engine::Scene> scene;
   engine::Ptr<engine::Node> layer, layoutNode;
   engine::Ptr<engine::SkeletonNode> main, extra, baseline;
 
+  ThemeStage() : SceneStage("themes") {}
+
   void SetUp() override {
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(res);
-    engine::Clock::instance().useVirtual(1768478400, 1);
-    engine::Files::instance().setSearchPaths({res.string() + "/"});
-    engine::Director::instance().reset();
-    engine::Director::instance().setVisibleSize({750, 1334});
+    SceneStage::SetUp();
     engine::AudioPlayer::instance().setPlayObserver([this](const std::string& path, bool loop) {
       heard.push_back({path, loop, seconds});
     });
-    engine::log::setMissingObserver([this](const std::string& what) { missing.push_back(what); });
     Lib::scale_of_sprite = 1;
     Lib::enable_sound = true;
     std::srand(7);
     writeArt();
   }
 
-  void TearDown() override {
-    engine::AudioPlayer::instance().setPlayObserver({});
-    engine::AudioPlayer::instance().stopAll();
-    engine::log::setMissingObserver({});
-    engine::Director::instance().reset();
-    engine::TextureCache::instance().removeAll();
-    std::filesystem::remove_all(root);
-  }
-
-  // --- Frames ---
-
-  void frame() {
-    seconds += 1.0 / 60;
-    engine::Clock::instance().advance(1.0 / 60);
-    engine::Director::instance().step(1.0f / 60);
-    engine::AudioPlayer::instance().update();
-  }
+  using SceneStage::wait;
   // Runs frames for that long; `step` is called after each one (the play's per-frame step).
   template <class Step>
   void wait(double s, Step step) {

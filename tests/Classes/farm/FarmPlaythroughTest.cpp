@@ -4,7 +4,6 @@
 #include "FarmStage.h"
 #include "app/SceneManager.h"
 
-using farmstage::centre;
 using farmstage::kEggW;
 using farmstage::Stage;
 using testing::Contains;
@@ -70,7 +69,7 @@ TEST_F(FarmPlay, TheYardIsLaidOutFromTheIncubatorsWidth) {
   GameManager::getInstance()->setSoundOn(true);
   // It answers the press: a finger that stays down has already left.
   const engine::Vec2 home = centre(farm->homeButton->worldBoundingBox());
-  touch(engine::TouchPhase::Began, home, home, home);
+  down(home);
   EXPECT_THAT(sounds, Contains("sounds/click.mp3"));
   wait(0.3);
   EXPECT_EQ(menus, 1);
@@ -80,7 +79,7 @@ TEST_F(FarmPlay, TheYardIsLaidOutFromTheIncubatorsWidth) {
 TEST_F(FarmPlay, TwoEggsAreOpenedAndFedToTheTopLevelAcrossRestarts) {
   ASSERT_NE(open(), nullptr);
   hatch(1);
-  EXPECT_EQ(count("sounds/break_egg.mp3"), 1u);
+  EXPECT_EQ(played("sounds/break_egg.mp3"), 1u);
   EXPECT_FALSE(farm->eggGuide->isVisible());
   EXPECT_TRUE(engine::KeyValueStore::instance().getBool("SET_FIRST_CLICK_EGG"));
   hatch(2);
@@ -89,7 +88,7 @@ TEST_F(FarmPlay, TwoEggsAreOpenedAndFedToTheTopLevelAcrossRestarts) {
 
   // The rooster's first meals: one bug, then two; each counted aloud.
   tapChicken(1);
-  EXPECT_EQ(count("sounds/chosen_chicken.mp3"), 1u);
+  EXPECT_EQ(played("sounds/chosen_chicken.mp3"), 1u);
   EXPECT_TRUE(farm->digitBoard->isVisible());
   ASSERT_EQ(feedMeal(1), 2);
   EXPECT_THAT(voices(), testing::ElementsAre("number/En/1.mp3"));
@@ -130,7 +129,7 @@ TEST_F(FarmPlay, TwoEggsAreOpenedAndFedToTheTopLevelAcrossRestarts) {
   EXPECT_EQ(farm->hungryFlags[0], 0);
   ASSERT_TRUE(waitUntil([&] { return animationOf(chicken(1)) == "GA GAY LV10"; }));
   EXPECT_THAT(voices().back(), "number/En/10.mp3");
-  ASSERT_TRUE(waitUntil([&] { return count("sounds/rooster_sound.mp3") == 1; }, 5));
+  ASSERT_TRUE(waitUntil([&] { return played("sounds/rooster_sound.mp3") == 1; }, 5));
 
   // ... and the hen lays an egg on the ground, and the incubator appears.
   ASSERT_TRUE(waitUntil([&] { return farm->touchOnChicken; }));

@@ -4,11 +4,10 @@
 #include <gmock/gmock.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,24 +15,17 @@
 #include <vector>
 
 #include "app/GameManager.h"
-#include "audio/AudioPlayer.h"
 #include "common/GameTables.h"
 #include "common/Lib.h"
-#include "core/Clock.h"
-#include "core/Files.h"
-#include "core/Log.h"
 #include "farm/ChickenScene.h"
 #include "farm/FarmStore.h"
-#include "render/SpriteFrame.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "storage/KeyValueStore.h"
+#include "support/SceneStage.h"
 #include "support/TestFiles.h"
 
 // The farm on a stage of its own, with small files of known sizes under the names it asks for: one sprite sheet
 // of every frame, plain pictures, skeletons with every skin and animation the farm names (blocks of known sizes),
-// two bitmap fonts, particles and silent sounds; a virtual clock, a data folder, and records of the sounds and
-// of anything missing. A restart ends the scene, lets time pass and builds the farm again from its files.
+// two bitmap fonts, particles and silent sounds; and the log. Every touch is followed by a frame. A restart ends
+// the scene, lets time pass and builds the farm again from its files.
 namespace farmstage {
 
 namespace fs = std::filesystem;
@@ -45,8 +37,6 @@ using testfiles::writeText;
 constexpr float kChickenBlock = 200;  // a chicken is a 200 x 200 block standing on its origin
 constexpr float kEggW = 100, kEggH = 120;
 constexpr float kCoopBlock = 400;
-// 2026-01-15 12:00 local time.
-constexpr std::time_t kStart = 1768478400;
 
 inline Json block(float w, float h, float x, float y) {
   return {{"image", "block"}, {"width", w}, {"height", h}, {"x", x}, {"y", y}};
@@ -161,35 +151,23 @@ inline void writeArt(const fs::path& res) {
   for (int n = 1; n <= 10; ++n) writeSound(res / fmt::format("number/En/{}.mp3", n));
 }
 
-inline engine::Vec2 centre(const engine::Rect& r) {
-  return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-}
-
-struct Stage : testing::Test {
-  fs::path root = fs::temp_directory_path() / ("farm-" + std::to_string(::getpid()));
-  fs::path res = root / "res", data = root / "data";
-  std::vector<std::string> sounds, missing;
+struct Stage : SceneStage {
   std::ostringstream logged;
   engine::Size screen{750, 1334};
   ChickenScene* farm = nullptr;
   std::shared_ptr<spdlog::logger> previousLogger;
 
+  Stage() : SceneStage("farm") { frameAfterTouch = true; }
+
   void SetUp() override {
-    fs::remove_all(root);
-    fs::create_directories(data);
+    SceneStage::SetUp();
     writeArt(res);
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(logged);
     previousLogger = spdlog::default_logger();
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("farm", sink));
-    engine::Clock::instance().useVirtual(kStart, 1);
-    engine::Files::instance().setSearchPaths({res.string() + "/"});
-    engine::Files::instance().setWritablePath(data.string() + "/");
-    engine::KeyValueStore::instance().open(data.string());
     GameManager::getInstance()->setLanguage("En");
     GameManager::getInstance()->setSoundOn(true);
     engine::SpriteFrameCache::instance().addSpriteFrames("plistFile/farm.plist");
-    engine::AudioPlayer::instance().setPlayObserver([this](const std::string& path, bool) { sounds.push_back(path); });
-    engine::log::setMissingObserver([this](const std::string& what) { missing.push_back(what); });
   }
 
   void TearDown() override {
@@ -197,29 +175,18 @@ struct Stage : testing::Test {
     engine::Director::instance().reset();
     // The log sink writes into this fixture's stream, which dies with it.
     spdlog::set_default_logger(previousLogger);
-    engine::AudioPlayer::instance().setPlayObserver({});
-    engine::AudioPlayer::instance().stopAll();
-    engine::log::setMissingObserver({});
-    engine::TextureCache::instance().removeAll();
-    engine::KeyValueStore::instance().close();
-    fs::remove_all(root);
+    SceneStage::TearDown();
   }
 
   std::string dataFile() const { return (data / FarmStore::kFileName).string(); }
 
   // The farm scene as the switcher builds it, on stage.
   ChickenScene* open() {
-    auto& director = engine::Director::instance();
-    director.reset();
-    director.setVisibleSize(screen);
-    director.setSafeArea({{0, 0}, screen});
+    engine::Director::instance().reset();
+    setScreen(screen);
     Lib::window_object = screen;
-    auto scene = ChickenScene::createScene();
-    director.runWithScene(scene);
-    farm = nullptr;
-    for (auto& child : scene->children())
-      if (auto* found = dynamic_cast<ChickenScene*>(child.get())) farm = found;
-    frame();
+    show(ChickenScene::createScene());
+    farm = layer<ChickenScene>();
     return farm;
   }
 
@@ -233,14 +200,6 @@ struct Stage : testing::Test {
     return open();
   }
 
-  void frame() {
-    engine::Clock::instance().advance(1.0 / 60);
-    engine::Director::instance().step(1.0f / 60);
-    engine::AudioPlayer::instance().update();
-  }
-  void wait(double seconds) {
-    for (long i = 0, n = std::max(1L, std::lround(seconds * 60)); i < n; ++i) frame();
-  }
   bool waitUntil(const std::function<bool()>& done, double timeout = 20) {
     for (long i = 0, n = std::lround(timeout * 60); i < n; ++i) {
       if (done()) return true;
@@ -249,28 +208,11 @@ struct Stage : testing::Test {
     return done();
   }
 
-  void touch(engine::TouchPhase phase, engine::Vec2 at, engine::Vec2 previous, engine::Vec2 start) {
-    engine::Touch t;
-    t.location = at;
-    t.previousLocation = previous;
-    t.startLocation = start;
-    engine::Director::instance().events().dispatchTouch(phase, t);
-    frame();
-  }
-  void tap(engine::Vec2 at) {
-    touch(engine::TouchPhase::Began, at, at, at);
-    touch(engine::TouchPhase::Ended, at, at, at);
-  }
   // A finger put down at `from`, slid to `to` in ten moves, and lifted there.
   void drag(engine::Vec2 from, engine::Vec2 to) {
-    touch(engine::TouchPhase::Began, from, from, from);
-    engine::Vec2 last = from;
-    for (int i = 1; i <= 10; ++i) {
-      const engine::Vec2 next = from + (to - from) * (float(i) / 10);
-      touch(engine::TouchPhase::Moved, next, last, from);
-      last = next;
-    }
-    touch(engine::TouchPhase::Ended, to, last, from);
+    down(from);
+    for (int i = 1; i <= 10; ++i) moveTo(from + (to - from) * (float(i) / 10));
+    up(to);
   }
 
   Chicken* chicken(int id) const {
@@ -324,7 +266,6 @@ struct Stage : testing::Test {
     auto entry = c->skeleton->current(0);
     return entry ? entry->animationName() : "";
   }
-  size_t count(const std::string& sound) const { return size_t(std::count(sounds.begin(), sounds.end(), sound)); }
   std::vector<std::string> voices() const {
     std::vector<std::string> out;
     for (const auto& sound : sounds)

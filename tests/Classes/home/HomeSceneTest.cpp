@@ -58,7 +58,7 @@ TEST_F(Title, TheSettingsButtonOpensAndClosesTheDropDownWithAClickEachTime) {
   frame();
   EXPECT_FALSE(home->isSettingShown());
   EXPECT_EQ(home->settingStrip()->scaleY(), 0);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kClick), 2);
+  EXPECT_EQ(played(kClick), 2u);
   wait(0.2);
   EXPECT_EQ(home->entry("bt_info.png")->position(), home->settingButton()->position());
 }

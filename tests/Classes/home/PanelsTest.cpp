@@ -109,7 +109,7 @@ TEST_F(Panels, TheAboutLinksOpenTheirPagesAndTheIosLinkNothing) {
   tap(panel->iosLabel());
   EXPECT_THAT(urls, IsEmpty());
   frame();
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sounds/click.mp3"), 1);
+  EXPECT_EQ(played("sounds/click.mp3"), 1u);
   tap(panel->androidLabel());
   // A touch that begins on the company's name and ends elsewhere still opens the web site.
   down(centre(panel->companyLabel()));

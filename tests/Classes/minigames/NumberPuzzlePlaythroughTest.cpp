@@ -19,9 +19,8 @@ engine::SkeletonNode* distractor(NumberPuzzle* puzzle) { return puzzle->piece(2)
 
 TEST_P(NumberPuzzlePlaythrough, EveryDigitDraggedHomeAndCounted) {
   const int n = GetParam();
-  start();
-  NumberPuzzle* puzzle = openPuzzle(n);
-  ASSERT_NE(puzzle, nullptr);
+  NumberPuzzle* puzzle = begin(n);
+  if (!puzzle) return;
   shot(fmt::format("{}-1-pieces", n));
   engine::SkeletonNode* right = puzzle->piece(1);
   EXPECT_EQ(right->skin(), std::to_string(n));
@@ -78,7 +77,7 @@ TEST_P(NumberPuzzlePlaythrough, EveryDigitDraggedHomeAndCounted) {
     shot(fmt::format("{}-4-counted", n));
     // A touched animal keeps playing one of its own animations.
     engine::SkeletonNode* first = puzzle->animals().front().get();
-    game->tap(first->position().x, first->position().y);
+    tap(first->position());
     auto entry = first->current(first->tag());
     ASSERT_TRUE(entry);
     EXPECT_THAT(puzzle->animal().animations, Contains(entry->animationName()));
@@ -88,7 +87,7 @@ TEST_P(NumberPuzzlePlaythrough, EveryDigitDraggedHomeAndCounted) {
 
   // Touching the digit again says it once more.
   newSounds();
-  game->tap(right->position().x, right->position().y);
+  tap(right->position());
   EXPECT_THAT(newSounds(), Contains(voice(n)));
   EXPECT_THAT(missing(), IsEmpty());
 }
@@ -98,15 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Digits, NumberPuzzlePlaythrough, testing::Range(0, 10))
 struct NumberPuzzleButtons : Stage {};
 
 TEST_F(NumberPuzzleButtons, PlusAndMinusWalkTheDigitsAndStopAtTheEnds) {
-  start();
-  NumberPuzzle* puzzle = openPuzzle(7);
-  ASSERT_NE(puzzle, nullptr);
-  auto press = [&](engine::Button* button) {
-    engine::Vec2 at = centre(button);
-    game->tap(at.x, at.y);
-  };
+  NumberPuzzle* puzzle = begin(7);
+  if (!puzzle) return;
   for (int expected : {8, 9}) {
-    press(puzzle->plus());
+    tap(puzzle->plus());
     if (expected == 8) {
       game->wait(0.5);
       shot("8-plus-jumping-out");
@@ -119,7 +113,7 @@ TEST_F(NumberPuzzleButtons, PlusAndMinusWalkTheDigitsAndStopAtTheEnds) {
     EXPECT_EQ(puzzle->piece(1)->skin(), std::to_string(expected));
   }
   EXPECT_FALSE(puzzle->plus()->isEnabled());
-  press(puzzle->plus());
+  tap(puzzle->plus());
   game->wait(0.1);
   EXPECT_FALSE(puzzle->isBusy()) << "plus at 9 started a turn";
   game->wait(0.6);
@@ -127,7 +121,7 @@ TEST_F(NumberPuzzleButtons, PlusAndMinusWalkTheDigitsAndStopAtTheEnds) {
 
   NumberPuzzle::current_number = 2;  // two steps from the other end
   for (int expected : {1, 0}) {
-    press(puzzle->minus());
+    tap(puzzle->minus());
     ASSERT_TRUE(game->waitUntil([&] { return puzzle->isBusy(); }));
     ASSERT_TRUE(game->waitUntil([&] { return !puzzle->isBusy(); }, 8));
     EXPECT_EQ(NumberPuzzle::current_number, expected);
@@ -138,11 +132,9 @@ TEST_F(NumberPuzzleButtons, PlusAndMinusWalkTheDigitsAndStopAtTheEnds) {
 }
 
 TEST_F(NumberPuzzleButtons, HomeLeadsToTheActivityMenu) {
-  start();
-  NumberPuzzle* puzzle = openPuzzle(4);
-  ASSERT_NE(puzzle, nullptr);
-  engine::Vec2 at = centre(puzzle->home());
-  game->tap(at.x, at.y);
+  NumberPuzzle* puzzle = begin(4);
+  if (!puzzle) return;
+  tap(puzzle->home());
   // A piece touched on the way out is left alone.
   engine::SkeletonNode* right = puzzle->piece(1);
   const engine::Vec2 before = right->position();
@@ -156,25 +148,20 @@ TEST_F(NumberPuzzleButtons, HomeLeadsToTheActivityMenu) {
 struct NumberPuzzlePicker : Stage {};
 
 TEST_F(NumberPuzzlePicker, ADigitTappedOnItsCloudOpensThePuzzleAtIt) {
-  start();
-  NumberPuzzle* puzzle = openPuzzle(2);
-  ASSERT_NE(puzzle, nullptr);
-  engine::Vec2 at = centre(puzzle->menu());
-  game->tap(at.x, at.y);
-  ASSERT_TRUE(game->waitUntil([&] { return running<SelectPuzzleNumbersScene>() != nullptr; }, 5));
-  auto* picker = running<SelectPuzzleNumbersScene>();
-  game->wait(0.8);
+  NumberPuzzle* puzzle = begin(2);
+  if (!puzzle) return;
+  auto* picker = openPicker(puzzle);
+  ASSERT_TRUE(picker && picker->characters().size() == 10u);
   shot("picker-1-arrive");
   game->wait(1.5);
   shot("picker-2-idle");
-  ASSERT_EQ(picker->characters().size(), 10u);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(picker->characters()[size_t(i)]->skin(), std::to_string(i));
 
   // The first digit tapped wins; a second tap changes nothing.
   engine::SkeletonNode* seven = picker->characters()[7].get();
   engine::SkeletonNode* four = picker->characters()[4].get();
-  game->tap(seven->position().x, seven->position().y);
-  game->tap(four->position().x, four->position().y);
+  tap(seven->position());
+  tap(four->position());
   EXPECT_EQ(NumberPuzzle::current_number, 7);
   ASSERT_TRUE(game->waitUntil([&] { return running<NumberPuzzle>() != nullptr; }, 5));
   puzzle = running<NumberPuzzle>();
@@ -184,20 +171,14 @@ TEST_F(NumberPuzzlePicker, ADigitTappedOnItsCloudOpensThePuzzleAtIt) {
 }
 
 TEST_F(NumberPuzzlePicker, TheBackButtonReturnsToThePuzzleUnchanged) {
-  start();
-  NumberPuzzle* puzzle = openPuzzle(5);
-  ASSERT_NE(puzzle, nullptr);
-  engine::Vec2 at = centre(puzzle->menu());
-  game->tap(at.x, at.y);
-  ASSERT_TRUE(game->waitUntil([&] { return running<SelectPuzzleNumbersScene>() != nullptr; }, 5));
-  auto* picker = running<SelectPuzzleNumbersScene>();
-  game->wait(0.8);
-  ASSERT_EQ(picker->characters().size(), 10u);
+  NumberPuzzle* puzzle = begin(5);
+  if (!puzzle) return;
+  auto* picker = openPicker(puzzle);
+  ASSERT_TRUE(picker && picker->characters().size() == 10u);
   const engine::Vec2 one = picker->characters()[1]->position();
-  at = centre(picker->back());
-  game->tap(at.x, at.y);
+  tap(picker->back());
   // A digit tapped after the back button does not change the puzzle's digit.
-  game->tap(one.x, one.y);
+  tap(one);
   ASSERT_TRUE(game->waitUntil([&] { return running<NumberPuzzle>() != nullptr; }, 5));
   EXPECT_EQ(NumberPuzzle::current_number, 5);
   EXPECT_THAT(missing(), IsEmpty());

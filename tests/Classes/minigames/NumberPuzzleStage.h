@@ -73,6 +73,26 @@ struct Stage : testing::Test {
     return puzzle;
   }
 
+  // Starts the game and opens the puzzle at digit n; nullptr (with the failure or skip said) when it cannot.
+  NumberPuzzle* begin(int n) {
+    start();
+    if (HasFatalFailure() || IsSkipped()) return nullptr;
+    return openPuzzle(n);
+  }
+
+  // From the puzzle's menu button to the digit picker, once its characters have come in.
+  SelectPuzzleNumbersScene* openPicker(NumberPuzzle* puzzle) {
+    tap(puzzle->menu());
+    EXPECT_TRUE(game->waitUntil([&] { return running<SelectPuzzleNumbersScene>() != nullptr; }, 5));
+    auto* picker = running<SelectPuzzleNumbersScene>();
+    game->wait(0.8);
+    return picker;
+  }
+
+  void tap(engine::Vec2 at) { game->tap(at.x, at.y); }
+  // The middle of a button's box.
+  void tap(const engine::Node* node) { tap(centre(node)); }
+
   // Presses on a piece, drags it in steps to the point and lifts the finger there.
   void drag(engine::Vec2 from, engine::Vec2 to, int finger = 0) {
     ASSERT_TRUE(game->down(from.x, from.y, finger));

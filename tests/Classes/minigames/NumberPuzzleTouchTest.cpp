@@ -17,19 +17,14 @@ struct NumberPuzzleTouch : Stage {
     const engine::Size s = engine::Director::instance().visibleSize();
     return {s.width / 2, s.height - 20};
   }
-  void open(int n) {
-    start();
-    if (HasFatalFailure() || IsSkipped()) return;
-    puzzle = openPuzzle(n);
-    ASSERT_NE(puzzle, nullptr);
-  }
+  void open(int n) { puzzle = begin(n); }
 };
 
 TEST_F(NumberPuzzleTouch, AStrayFingerDoesNotLockThePuzzle) {
   open(4);
   if (!puzzle) return;
   // One finger taps and one rests where nothing is; a third still drags the digit home.
-  game->tap(nowhere().x, nowhere().y);
+  tap(nowhere());
   ASSERT_TRUE(game->down(nowhere().x, nowhere().y, 1));
   EXPECT_EQ(puzzle->followedTouch(), -1);
   drag(puzzle->piece(1)->position(), shadowAt(), 2);
@@ -107,8 +102,7 @@ TEST_P(NumberPuzzlePlusAfterSnap, StopsTheOldNumbersCount) {
   drag(puzzle->piece(1)->position(), shadowAt());
   ASSERT_TRUE(puzzle->isSolved());
   game->wait(after);
-  const engine::Vec2 plus = centre(puzzle->plus());
-  game->tap(plus.x, plus.y);
+  tap(puzzle->plus());
   EXPECT_FALSE(puzzle->isCountingAllowed());
   newSounds();
   // Long enough for any count of the old number to have begun, and for the next turn to be set up.

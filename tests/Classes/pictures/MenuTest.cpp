@@ -15,8 +15,7 @@ struct MenuTest : PicturesStage {
   MenuNumberGame* open() {
     auto scene = MenuNumberGame::createScene();
     menu = static_cast<MenuNumberGame*>(scene.get());
-    engine::Director::instance().runWithScene(scene);
-    frame();
+    show(scene);
     return menu;
   }
 
@@ -24,10 +23,6 @@ struct MenuTest : PicturesStage {
     for (size_t k = 0; k < ids.size(); ++k)
       KeyValueStore::instance().setInt(StickerBook::slotKey(item, int(k)), ids[k]);
     KeyValueStore::instance().setInt(StickerBook::countKey(item), int(ids.size()));
-  }
-
-  static engine::Vec2 centreOf(engine::Node* node) {
-    return node->convertToWorldSpace({node->contentSize().width / 2, node->contentSize().height / 2});
   }
 };
 
@@ -40,7 +35,7 @@ TEST_F(MenuTest, ThirtyPicturesFourToAPageOnEightPages) {
   EXPECT_EQ(menu->pictureButton(29)->tag(), 29);
   EXPECT_EQ(menu->activePageDot()->position(), menu->pageDot(7)->position());
   // The page shown puts its four notes in the same places as every other page.
-  const engine::Vec2 shown = centreOf(menu->pictureButton(28));
+  const engine::Vec2 shown = centre(menu->pictureButton(28));
   EXPECT_NEAR(shown.x, kW / 2 - 170, 0.5f);
   EXPECT_NEAR(shown.y, kH / 2 + 289, 0.5f);
   EXPECT_EQ(menu->pictureButton(29)->position(), MenuNumberGame::buttonPosition(1));
@@ -75,16 +70,16 @@ TEST_F(MenuTest, SlotsShowTheStickersEachPictureOwns) {
 
 TEST_F(MenuTest, TheArrowsWrapAroundThePages) {
   open();
-  tap(centreOf(menu->prevButton()));
+  tap(centre(menu->prevButton()));
   wait(0.6);
   EXPECT_EQ(menu->getPageView()->currentPageIndex(), 7);
-  tap(centreOf(menu->nextButton()));
+  tap(centre(menu->nextButton()));
   wait(0.6);
   EXPECT_EQ(menu->getPageView()->currentPageIndex(), 0);
-  tap(centreOf(menu->nextButton()));
+  tap(centre(menu->nextButton()));
   wait(0.6);
   EXPECT_EQ(menu->getPageView()->currentPageIndex(), 1);
-  EXPECT_EQ(count("sounds/click.mp3"), 3u);
+  EXPECT_EQ(played("sounds/click.mp3"), 3u);
   wait(0.3);
   EXPECT_EQ(Lib::index_page_number_game, 1) << "the page shown is remembered for the next visit";
   EXPECT_EQ(menu->activePageDot()->position(), menu->pageDot(1)->position());
@@ -94,17 +89,17 @@ TEST_F(MenuTest, APictureOpensTheGameOnItOnce) {
   Lib::index_page_number_game = 3;
   open();
   engine::Button* thirteen = menu->pictureButton(13);
-  tap(centreOf(thirteen));
-  tap(centreOf(thirteen));
+  tap(centre(thirteen));
+  tap(centre(thirteen));
   EXPECT_EQ(Lib::index_item, 13);
   EXPECT_EQ(Lib::index_page_number_game, 3);
   EXPECT_EQ(built[NUMBER_TRACING], 1);
-  EXPECT_EQ(count("sounds/click.mp3"), 1u);
+  EXPECT_EQ(played("sounds/click.mp3"), 1u);
 }
 
 TEST_F(MenuTest, HomeLeavesForTheActivityMenu) {
   open();
-  tap(centreOf(menu->homeButton()));
+  tap(centre(menu->homeButton()));
   EXPECT_EQ(built[SELECT_MODE_SCENE], 1);
   EXPECT_FALSE(menu->isInputEnabled());
 }
@@ -138,20 +133,20 @@ TEST_F(MenuTest, ANewStickerFliesIntoItsSlot) {
   EXPECT_FALSE(Lib::check_has_sticker);
   EXPECT_FALSE(menu->isInputEnabled());
 
-  tap(centreOf(menu->pictureButton(6)));
+  tap(centre(menu->pictureButton(6)));
   EXPECT_EQ(built[NUMBER_TRACING], 0) << "no picture opens during the fly-in";
 
   wait(2);
-  const engine::Vec2 target = centreOf(slot);
+  const engine::Vec2 target = centre(slot);
   EXPECT_NEAR(menu->getFlyingSticker()->position().x, target.x, 0.5f);
   EXPECT_NEAR(menu->getFlyingSticker()->position().y, target.y, 0.5f);
   EXPECT_EQ(menu->getPositionForSticker(), target);
   ASSERT_EQ(slot->children().size(), 1u);
   EXPECT_EQ(slot->children().front()->source(), "images/sticker/small/42.png");
-  EXPECT_EQ(count("sounds/sticker.mp3"), 0u);
+  EXPECT_EQ(played("sounds/sticker.mp3"), 0u);
 
   wait(1.1);
-  EXPECT_EQ(count("sounds/sticker.mp3"), 1u);
+  EXPECT_EQ(played("sounds/sticker.mp3"), 1u);
   EXPECT_TRUE(menu->isInputEnabled());
   EXPECT_EQ(slot->children().front()->opacity(), 255);
   EXPECT_EQ(menu->getFlyingSticker()->opacity(), 0);

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,26 +12,19 @@
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "app/SceneManager.h"
-#include "audio/AudioPlayer.h"
 #include "common/GameTables.h"
 #include "common/Lib.h"
-#include "core/Clock.h"
-#include "core/Files.h"
-#include "core/Log.h"
 #include "pictures/NumberTracing.h"
 #include "pictures/PictureTable.h"
-#include "render/Image.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
 #include "skeletonnode/SkeletonNode.h"
-#include "storage/KeyValueStore.h"
+#include "support/SceneStage.h"
 #include "support/TestFiles.h"
 
 // The picture menu and the picture game's last phase on a stage of their own: plain pictures of known sizes
 // under the names they ask for, a skeleton with every animation the pictures name (clicks of known lengths on a
-// 200 x 200 block), silent sounds, a virtual clock, and records of sounds, missing files, the interstitial event
-// and the scenes the switcher builds.
+// 200 x 200 block) and silent sounds; records of the interstitial event and of the scenes the switcher builds.
+// Every touch is followed by a frame.
 namespace picturestage {
 
 namespace fs = std::filesystem;
@@ -85,36 +76,23 @@ inline void writeParticle(const fs::path& res, const std::string& name) {
   writePicture(res / ("particles/" + name + ".png"), 4, 4);
 }
 
-struct PicturesStage : testing::Test {
-  fs::path root = fs::temp_directory_path() / ("pictures-menu-" + std::to_string(::getpid()));
-  fs::path res = root / "res", data = root / "data";
-  std::vector<std::string> sounds, missing;
+struct PicturesStage : SceneStage {
   std::map<int, int> built;  // scene type -> how many times the switcher built it
   int interstitials = 0;
-  double seconds = 0;
   static constexpr float kW = 750, kH = 1334;
 
+  PicturesStage() : SceneStage("pictures-menu") { frameAfterTouch = true; }
+
   void SetUp() override {
-    fs::remove_all(root);
-    fs::create_directories(data);
+    SceneStage::SetUp();
     writeArt();
-    engine::Clock::instance().useVirtual(1768478400, 1);
-    engine::Files::instance().setSearchPaths({res.string() + "/"});
-    engine::Files::instance().setWritablePath(data.string() + "/");
-    engine::KeyValueStore::instance().open(data.string());
     GameManager::getInstance()->setSoundOn(true);
-    auto& director = engine::Director::instance();
-    director.reset();
-    director.setVisibleSize({kW, kH});
-    director.setSafeArea({{0, 0}, {kW, kH}});
     Lib::scale_of_sprite = 1;
     Lib::window_object = {kW, kH};
     Lib::enable_sound = true;
     Lib::check_has_sticker = false;
     Lib::index_item = 0;
     Lib::index_page_number_game = 0;
-    engine::AudioPlayer::instance().setPlayObserver([this](const std::string& path, bool) { sounds.push_back(path); });
-    engine::log::setMissingObserver([this](const std::string& what) { missing.push_back(what); });
     for (SceneType type : {SELECT_MODE_SCENE, MENU_NUMBER_GAME, NUMBER_TRACING})
       SceneManager::getInstance()->setFactory(type, [this, type] {
         ++built[type];
@@ -133,16 +111,6 @@ struct PicturesStage : testing::Test {
     engine::Director::instance().reset();
     listenForInterstitials();
     sounds.clear();
-  }
-
-  void TearDown() override {
-    engine::Director::instance().reset();
-    engine::AudioPlayer::instance().setPlayObserver({});
-    engine::AudioPlayer::instance().stopAll();
-    engine::log::setMissingObserver({});
-    engine::TextureCache::instance().removeAll();
-    engine::KeyValueStore::instance().close();
-    fs::remove_all(root);
   }
 
   void writeArt() {
@@ -175,6 +143,7 @@ struct PicturesStage : testing::Test {
     for (const auto& [name, size] : pictures) writePicture(res / name, size.first, size.second);
     for (const auto& item : itemNames) {
       writePicture(res / ("images/image_line/" + item + "_LINE.png"), 20, 20);
+      writePicture(res / ("images/image_line_menu/" + item + "_LINE.png"), 10, 10);
       writeSkeleton(res, item);
     }
     writeSkeleton(res, "guide_anim");
@@ -201,32 +170,6 @@ struct PicturesStage : testing::Test {
     for (int k = 0; k < 6; ++k) writePicture(res / ("particles/particle_galaxy" + std::to_string(k) + ".png"), 4, 4);
   }
 
-  void frame() {
-    seconds += 1.0 / 60;
-    engine::Clock::instance().advance(1.0 / 60);
-    engine::Director::instance().step(1.0f / 60);
-    engine::AudioPlayer::instance().update();
-  }
-  void wait(double s) {
-    for (long i = 0, n = std::max(1L, std::lround(s * 60)); i < n; ++i) frame();
-  }
-
-  // One finger down and up at a point, a frame after each.
-  void tap(engine::Vec2 p, int id = 0) {
-    engine::Touch touch;
-    touch.id = id;
-    touch.location = touch.previousLocation = touch.startLocation = p;
-    auto& events = engine::Director::instance().events();
-    events.dispatchTouch(engine::TouchPhase::Began, touch);
-    frame();
-    events.dispatchTouch(engine::TouchPhase::Ended, touch);
-    frame();
-  }
-  void tap(engine::Node* node) {
-    tap(node->convertToWorldSpace({node->contentSize().width / 2, node->contentSize().height / 2}));
-  }
-
-  size_t count(const std::string& sound) const { return size_t(std::count(sounds.begin(), sounds.end(), sound)); }
   void forgetSounds() { sounds.clear(); }
 
   // A picture game in its last phase, built without its first two phases: the white background, the hidden guide

@@ -96,7 +96,7 @@ TEST_F(StageEndTest, ThePopupShowsTheNewStickerOnTheNoteWithALight) {
   frame();
   ASSERT_TRUE(Lib::check_has_sticker);
   game->doneStage();
-  EXPECT_EQ(count("sounds/gift.mp3"), 1u);
+  EXPECT_EQ(played("sounds/gift.mp3"), 1u);
   EXPECT_EQ(game->doneButton->runningActionCount(), 0u);
   ASSERT_TRUE(game->popup);
   EXPECT_EQ(game->popup->note()->source(), "images/note_achivement_normal.png");
@@ -141,7 +141,7 @@ TEST_F(StageEndTest, ThePopupSwallowsTouchesMeantForThePicture) {
   wait(1.5);
   tap({kW / 2, kH / 2});
   EXPECT_FALSE(game->stageDone);
-  EXPECT_EQ(count("sounds/LION.mp3"), 0u);
+  EXPECT_EQ(played("sounds/LION.mp3"), 0u);
 }
 
 // The popup's three ways out, pressed twice each: only the first press counts.
@@ -176,7 +176,7 @@ TEST_F(StageEndTest, ThePopupButtonsLeaveOnceEach) {
     forgetSounds();
     tap(button);
     tap(button);
-    EXPECT_EQ(count("sounds/click.mp3"), 3u) << "two for the press, one for the refused second";
+    EXPECT_EQ(played("sounds/click.mp3"), 3u) << "two for the press, one for the refused second";
     EXPECT_FALSE(game->inputEnabled);
     EXPECT_EQ(Lib::index_item, c.toPicture);
     EXPECT_EQ(Lib::index_page_number_game, c.toPage);
@@ -196,7 +196,7 @@ TEST_F(StageEndTest, BackLeavesForTheMenuPageChosenThereWithTheMusicPlaying) {
   Lib::index_page_number_game = 2;
   game->onBackButton();
   game->onBackButton();
-  EXPECT_EQ(count("sounds/click.mp3"), 1u);
+  EXPECT_EQ(played("sounds/click.mp3"), 1u);
   EXPECT_EQ(interstitials, 1);
   wait(0.35);
   EXPECT_EQ(built[MENU_NUMBER_GAME], 1);

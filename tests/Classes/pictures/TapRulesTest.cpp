@@ -46,17 +46,17 @@ TEST_F(TapRulesTest, EachPlainPictureFollowsItsRow) {
     EXPECT_TRUE(game->stageDone);
     EXPECT_FALSE(game->itemTappable);
     if (!row.tapSound.empty()) {
-      EXPECT_EQ(count(row.tapSound), 1u);
+      EXPECT_EQ(played(row.tapSound), 1u);
     }
     const bool animated = row.rule == TapRule::Common;
     EXPECT_EQ(playing(*game), animated ? row.click : row.firstAnimation);
     if (row.burst == Burst::Congratulation) {
-      EXPECT_EQ(count("sounds/particle_congratulation.mp3"), 1u);
+      EXPECT_EQ(played("sounds/particle_congratulation.mp3"), 1u);
     }
 
     tap(centre);
     if (!row.tapSound.empty()) {
-      EXPECT_EQ(count(row.tapSound), 1u) << "refused while the click plays";
+      EXPECT_EQ(played(row.tapSound), 1u) << "refused while the click plays";
     }
     const float wait_ = animated ? game->itemSkeleton->duration(row.click) : row.fixedWait;
     wait(wait_);
@@ -82,8 +82,8 @@ TEST_F(TapRulesTest, AppleStepsThroughFiveClicksAndStartsAgain) {
   tap(centre);
   EXPECT_EQ(playing(*game), "click5");
   EXPECT_TRUE(game->stageDone);
-  EXPECT_EQ(count("sounds/done_apple.mp3"), 1u);
-  EXPECT_EQ(count("sounds/eat_apple.mp3"), 5u);
+  EXPECT_EQ(played("sounds/done_apple.mp3"), 1u);
+  EXPECT_EQ(played("sounds/eat_apple.mp3"), 5u);
   wait(kClick + 0.5);
   EXPECT_FALSE(game->itemTappable) << "one more second after the last click";
   EXPECT_NE(playing(*game), "idle");
@@ -118,11 +118,11 @@ TEST_F(TapRulesTest, SquirrelEatsInSixTapsAndCelebratesWhenTheLastClickEnds) {
   tap(centre);
   EXPECT_TRUE(game->stageDone) << "at once, not when the click ends";
   EXPECT_EQ(playing(*game), "click6");
-  EXPECT_EQ(count("sounds/done_squirrel.mp3"), 0u);
+  EXPECT_EQ(played("sounds/done_squirrel.mp3"), 0u);
   wait(kClick);
-  EXPECT_EQ(count("sounds/done_squirrel.mp3"), 1u);
+  EXPECT_EQ(played("sounds/done_squirrel.mp3"), 1u);
   EXPECT_EQ(playing(*game), "idle");
-  EXPECT_EQ(count("sounds/SQUIRREL.mp3"), 6u);
+  EXPECT_EQ(played("sounds/SQUIRREL.mp3"), 6u);
 }
 
 // The colour cycles: each tap's click and idle, over one whole turn of the cycle and back to its start.
@@ -163,13 +163,13 @@ TEST_F(TapRulesTest, TheBoatClicksTwiceInItsColourAndSoundsDownHalfASecondBefore
   const std::string colour = playing(*game).substr(5);
   tap(centre);
   EXPECT_EQ(playing(*game), "click1_" + colour);
-  EXPECT_EQ(count("sounds/boat_up.mp3"), 1u);
+  EXPECT_EQ(played("sounds/boat_up.mp3"), 1u);
   wait(kFirstClick + 0.05);
   EXPECT_EQ(playing(*game), "click2_" + colour);
   wait(kClick - 0.6);
-  EXPECT_EQ(count("sounds/boat_down.mp3"), 0u);
+  EXPECT_EQ(played("sounds/boat_down.mp3"), 0u);
   wait(0.15);
-  EXPECT_EQ(count("sounds/boat_down.mp3"), 1u);
+  EXPECT_EQ(played("sounds/boat_down.mp3"), 1u);
 }
 
 TEST_F(TapRulesTest, BearcandyPlaysBothClicksBeforeTakingTapsAgain) {
@@ -189,10 +189,10 @@ TEST_F(TapRulesTest, AHeartTapBesideTheHeartEndsTheStageSilently) {
   tap(beside);
   EXPECT_TRUE(game->stageDone);
   EXPECT_TRUE(game->itemTappable);
-  EXPECT_EQ(count("sounds/HEART.mp3"), 0u);
+  EXPECT_EQ(played("sounds/HEART.mp3"), 0u);
   EXPECT_EQ(playing(*game), "idle");
   tap(centre);
-  EXPECT_EQ(count("sounds/HEART.mp3"), 1u);
+  EXPECT_EQ(played("sounds/HEART.mp3"), 1u);
   EXPECT_EQ(playing(*game), "click");
 }
 
@@ -206,7 +206,7 @@ TEST_F(TapRulesTest, TheGoblinAnswersOnlyOnItsTargetAndNeverWaits) {
   tap(target);
   tap(target);
   EXPECT_TRUE(game->stageDone);
-  EXPECT_EQ(count("sounds/gift.mp3"), 2u);
+  EXPECT_EQ(played("sounds/gift.mp3"), 2u);
   EXPECT_EQ(playing(*game), "goblin");
 }
 
@@ -220,7 +220,7 @@ TEST_F(TapRulesTest, EachScarecrowTargetPlaysItsOwnClick) {
     wait(kClick);
   }
   EXPECT_TRUE(game->stageDone);
-  EXPECT_EQ(count("sounds/SCRARECROW.mp3"), 3u);
+  EXPECT_EQ(played("sounds/SCRARECROW.mp3"), 3u);
 }
 
 TEST_F(TapRulesTest, TheYachtIsDoneAtOnceRefusesTapsAndSoundsEverySevenSeconds) {
@@ -230,11 +230,11 @@ TEST_F(TapRulesTest, TheYachtIsDoneAtOnceRefusesTapsAndSoundsEverySevenSeconds) 
   EXPECT_EQ(playing(*game), "yacht");
   EXPECT_EQ(defaultBursts(*game), 1u);
   wait(6.8);
-  EXPECT_EQ(count("sounds/YACHT.mp3"), 0u);
+  EXPECT_EQ(played("sounds/YACHT.mp3"), 0u);
   wait(0.2);
-  EXPECT_EQ(count("sounds/YACHT.mp3"), 1u);
+  EXPECT_EQ(played("sounds/YACHT.mp3"), 1u);
   wait(7);
-  EXPECT_EQ(count("sounds/YACHT.mp3"), 2u);
+  EXPECT_EQ(played("sounds/YACHT.mp3"), 2u);
 }
 
 TEST_F(TapRulesTest, ANewRoarCutsTheLastOneShort) {

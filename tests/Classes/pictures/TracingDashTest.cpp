@@ -32,7 +32,7 @@ TEST_F(Dash, TheFingerConnectsDotByDotAndEachPointIsSaid) {
   // Beginning beside the first dot, then sliding onto it, does not start the path.
   down(dashDotOnScreen(0) + engine::Vec2{0, 100});
   dragTo(dashDotOnScreen(0), 20);
-  up(last);
+  up(finger.location);
   EXPECT_FALSE(game->dashStarted);
 
   down(dashDotOnScreen(0));
@@ -50,14 +50,14 @@ TEST_F(Dash, TheFingerConnectsDotByDotAndEachPointIsSaid) {
   // A jump over dot 4 onto dot 5 reaches nothing; lifting keeps the progress, and a touch may begin anywhere.
   moveTo(dashDotOnScreen(5));
   EXPECT_EQ(game->pathIndex, 3);
-  up(last);
+  up(finger.location);
   wait(0.6);
   EXPECT_FALSE(game->pointBadges[0]->isVisible()) << "the badge of the stroke's start has pulsed away";
   down(dashDotOnScreen(3));
   dragTo(dashDotOnScreen(4), 20);
   EXPECT_EQ(game->pathIndex, 4);
   dragTo(dashDotOnScreen(6), 20);
-  up(last);
+  up(finger.location);
 
   EXPECT_TRUE(game->dashDone);
   EXPECT_EQ(played(voice(3)), 1u);
@@ -104,7 +104,7 @@ TEST_F(Dash, PointVoicesFollowTheGameFlagTheVoiceOperationTheSetting) {
     sounds.clear();
     down(dashDotOnScreen(0));
     EXPECT_EQ(played(voice(1)), c.pointSaid ? 1u : 0u);
-    up(last);
+    up(finger.location);
     game->playSoundNumber(7);
     EXPECT_EQ(played(voice(7)), c.operationSaid ? 1u : 0u);
     GameManager::getInstance()->setSoundOn(true);
@@ -132,7 +132,7 @@ TEST_F(Dash, ALayoutThatBreaksTheRulesLeavesOnlyTheButtons) {
     EXPECT_FALSE(game->dashLayoutValid());
     down(dashDotOnScreen(0));
     dragTo(dashDotOnScreen(3), 20);
-    up(last);
+    up(finger.location);
     wait(2.5);  // no guide can start on a broken path
     EXPECT_FALSE(game->dashStarted);
     EXPECT_FALSE(game->guideHand->isVisible());
@@ -165,7 +165,7 @@ TEST_F(Dash, TheFirstPictureGuidesAtOnceOthersAfterTheFirstTouch) {
   wait(3);
   EXPECT_FALSE(banana->guideHand->isVisible());
   down(dashDotOnScreen(0));
-  up(last);
+  up(finger.location);
   wait(2.1);
   EXPECT_TRUE(banana->guideHand->isVisible());
   EXPECT_TRUE(banana->guideBadge->isVisible());

@@ -1,34 +1,24 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameManager.h"
-#include "audio/AudioPlayer.h"
 #include "common/GameTables.h"
 #include "common/Lib.h"
-#include "core/Clock.h"
-#include "core/Files.h"
-#include "core/Log.h"
 #include "pictures/NumberTracing.h"
 #include "render/GraphicsContext.h"
 #include "render/Image.h"
-#include "render/SpriteFrame.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "storage/KeyValueStore.h"
+#include "support/SceneStage.h"
 #include "support/TestFiles.h"
 
 // The picture game on a stage of its own: a real offscreen GL context (the cover and the paint texture are drawn
 // into), plain pictures under the game's names, a dash layout and a paint layout with its line art written by the
-// test, a virtual clock, and records of the sounds and missing files. The sprite scale is 1, so a layout point
+// test. Every touch is followed by a frame. The sprite scale is 1, so a layout point
 // (x, y) of a layout of size (w, h) lands at (375 - w/2 + x, 667 - h/2 + y).
 namespace tracing {
 
@@ -122,46 +112,27 @@ inline engine::Ptr<engine::Image> paintLineArt(int bytesPerPixel = 4) {
   return engine::Image::fromPixels(kPaintW, kPaintH, bytesPerPixel, px);
 }
 
-struct TracingStage : testing::Test {
-  fs::path root = fs::temp_directory_path() / ("pictures-play-" + std::to_string(::getpid()));
-  fs::path res = root / "res", data = root / "data";
-  std::vector<std::string> sounds, missing;
+struct TracingStage : SceneStage {
   std::unique_ptr<engine::GraphicsContext> gfx;
-  engine::Vec2 last{0, 0};
+
+  TracingStage() : SceneStage("pictures-play") { frameAfterTouch = true; }
 
   void SetUp() override {
-    fs::remove_all(root);
-    fs::create_directories(data);
+    SceneStage::SetUp();
     writeArt();
-    engine::Clock::instance().useVirtual(1768478400, 1);
-    engine::Files::instance().setSearchPaths({res.string() + "/"});
-    engine::Files::instance().setWritablePath(data.string() + "/");
-    engine::KeyValueStore::instance().open(data.string());
     engine::KeyValueStore::instance().setString("GMLanguage", "En");
     GameManager::getInstance();
-    auto& director = engine::Director::instance();
-    director.setVisibleSize({750, 1334});
-    director.setSafeArea({{0, 0}, {750, 1334}});
     gfx = engine::GraphicsContext::create(750, 1334);
     ASSERT_TRUE(gfx) << "no offscreen OpenGL ES 3.0 context";
     Lib::scale_of_sprite = 1;
     Lib::window_object = {750, 1334};
     Lib::margin_top = 0;
     Lib::enable_sound = true;
-    engine::AudioPlayer::instance().setPlayObserver([this](const std::string& path, bool) { sounds.push_back(path); });
-    engine::log::setMissingObserver([this](const std::string& what) { missing.push_back(what); });
   }
 
   void TearDown() override {
-    engine::Director::instance().reset();
-    engine::AudioPlayer::instance().setPlayObserver({});
-    engine::AudioPlayer::instance().stopAll();
-    engine::log::setMissingObserver({});
-    engine::SpriteFrameCache::instance().removeAll();
-    engine::TextureCache::instance().removeAll();
+    SceneStage::TearDown();
     gfx.reset();
-    engine::KeyValueStore::instance().close();
-    fs::remove_all(root);
   }
 
   void writeArt() {
@@ -198,54 +169,16 @@ struct TracingStage : testing::Test {
 
   NumberTracing* start(int index) {
     Lib::index_item = index;
-    auto scene = NumberTracing::createScene();
-    engine::Director::instance().runWithScene(scene);
-    frame();
-    for (auto& child : scene->children())
-      if (auto* game = dynamic_cast<NumberTracing*>(child.get())) return game;
-    return nullptr;
+    show(NumberTracing::createScene());
+    return layer<NumberTracing>();
   }
 
-  void frame() {
-    engine::Clock::instance().advance(1.0 / 60);
-    engine::Director::instance().step(1.0f / 60);
-    engine::AudioPlayer::instance().update();
-  }
-  void wait(double seconds) {
-    for (int i = 0; i < int(seconds * 60 + 0.5); ++i) frame();
-  }
-  void touch(engine::TouchPhase phase, engine::Vec2 at, int finger = 0) {
-    engine::Touch t;
-    t.id = finger;
-    t.location = at;
-    t.previousLocation = phase == engine::TouchPhase::Began ? at : last;
-    t.startLocation = at;
-    last = at;
-    engine::Director::instance().events().dispatchTouch(phase, t);
-    frame();
-  }
-  void down(engine::Vec2 at) { touch(engine::TouchPhase::Began, at); }
-  void moveTo(engine::Vec2 at) { touch(engine::TouchPhase::Moved, at); }
-  void up(engine::Vec2 at) { touch(engine::TouchPhase::Ended, at); }
-  void tap(engine::Vec2 at) {
-    down(at);
-    up(at);
-  }
-  // Drags in steps of at most `step` points.
-  void dragTo(engine::Vec2 to, float step) {
-    while (glm::distance(last, to) > 1e-3f) {
-      engine::Vec2 d = to - last;
-      float l = glm::length(d);
-      moveTo(l <= step ? to : last + d * (step / l));
-    }
-  }
   // Connects every dot of the path, in one touch.
   void connectAll(int dots) {
     down(dashDotOnScreen(0));
     for (int j = 1; j < dots; ++j) dragTo(dashDotOnScreen(j), 20);
-    up(last);
+    up(finger.location);
   }
-  size_t played(const std::string& sound) const { return size_t(std::count(sounds.begin(), sounds.end(), sound)); }
 };
 
 }  // namespace tracing

@@ -169,10 +169,8 @@ TEST_F(VirtualAudio, DurationsComeFromTheDecodedFile) {
     int id = player().play(name);
     ASSERT_GT(id, 0) << name;
     EXPECT_NEAR(player().duration(id), 0.5, 0.002) << name;
-    EXPECT_NEAR(player().duration(name), 0.5, 0.002) << name;
   }
   EXPECT_LT(player().duration(999), 0);
-  EXPECT_LT(player().duration(std::string("none.wav")), 0);
 }
 
 TEST_F(VirtualAudio, AFinishCallbackRunsOnceWhenTheLengthHasPassed) {
@@ -202,7 +200,6 @@ TEST_F(VirtualAudio, StoppedSoundsNeverFinish) {
   const std::vector<std::function<void(int)>> stops = {
       [](int id) { player().stop(id); },
       [](int) { player().stopAll(); },
-      [](int) { player().uncache("half.wav"); },
       [](int) { player().uncacheAll(); },
   };
   int calls = 0;
@@ -258,19 +255,6 @@ TEST_F(VirtualAudio, PausedSoundsWaitAndGoOnWhereTheyStopped) {
   EXPECT_EQ(finished, 2);
 }
 
-TEST_F(VirtualAudio, ALoopSwitchedOffEndsAtTheEndOfItsPass) {
-  writeWav("half.wav", 500);
-  int finished = 0;
-  int id = player().play("half.wav", true);
-  player().setFinishCallback(id, [&](int, const std::string&) { ++finished; });
-  frames(0.7);
-  player().setLoop(id, false);
-  frames(0.25);
-  EXPECT_EQ(finished, 0);
-  frames(0.1);
-  EXPECT_EQ(finished, 1);
-}
-
 TEST_F(VirtualAudio, AFinishCallbackMayStartTheNextSound) {
   writeWav("first.wav", 200);
   writeWav("second.wav", 200);
@@ -283,7 +267,7 @@ TEST_F(VirtualAudio, AFinishCallbackMayStartTheNextSound) {
   EXPECT_THAT(started, ElementsAre(Pair("first.wav", false), Pair("second.wav", false)));
 }
 
-TEST_F(VirtualAudio, PreloadAnswersInTheNextUpdateAndUncacheForgets) {
+TEST_F(VirtualAudio, PreloadAnswersInTheNextUpdateAndUncachingForgets) {
   writeWav("a.wav", 300);
   writeWav("b.wav", 300);
   writeFile("bad.ogg", "OggS but nothing after");
@@ -298,12 +282,10 @@ TEST_F(VirtualAudio, PreloadAnswersInTheNextUpdateAndUncacheForgets) {
   EXPECT_TRUE(player().isCached("a.wav"));
 
   int a = player().play("a.wav", true);
-  int b = player().play("b.wav", true);
-  player().uncache("a.wav");
+  player().uncacheAll();
   EXPECT_FALSE(player().isCached("a.wav"));
-  EXPECT_TRUE(player().isCached("b.wav"));
+  EXPECT_FALSE(player().isCached("b.wav"));
   EXPECT_FALSE(player().isPlaying(a));
-  EXPECT_TRUE(player().isPlaying(b));
   EXPECT_GT(player().play("a.wav"), 0);  // decoded again
   EXPECT_TRUE(player().isCached("a.wav"));
 }

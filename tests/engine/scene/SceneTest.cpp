@@ -51,7 +51,7 @@ struct Ticker : Action {
 Touch touchAt(float x, float y, int id = 0) {
   Touch t;
   t.id = id;
-  t.location = t.previousLocation = t.startLocation = {x, y};
+  t.location = t.previousLocation = {x, y};
   return t;
 }
 
@@ -78,7 +78,7 @@ class SceneGraph : public ::testing::Test {
 TEST_F(SceneGraph, IntervalCallbacksFollowFrames) {
   int every = 0, once = 0;
   scene->schedule([&](float) { ++every; }, 0.033f, "step");
-  scene->scheduleOnce([&](float) { ++once; }, 0.5f, "once");
+  scene->schedule([&](float) { ++once; }, 0, 0, 0.5f, "once");
   frames(60);
   EXPECT_EQ(every, 30);  // 0.033 s needs two frames of 1/60 s
   EXPECT_EQ(once, 1);

@@ -71,3 +71,22 @@ TEST_F(SkeletonNodeTest, MissingFilesAndNamesAreReportedOnce) {
   EXPECT_FALSE(puppet->setAnimation(0, "", true));
   EXPECT_EQ(missing.size(), 2u);
 }
+
+TEST_F(SkeletonNodeTest, ANewGraphicsContextReadsTheSkeletonFilesAgain) {
+  auto first = SkeletonNode::create("puppet.json", "puppet.plist");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->hasAnimation("slide"));
+  // Another game in the same process, with its own files under the same names.
+  std::string changed = kSkeleton;
+  changed.replace(changed.find("\"slide\""), 7, "\"wave\"");
+  write("puppet.json", changed);
+  EXPECT_TRUE(SkeletonNode::create("puppet.json", "puppet.plist")->hasAnimation("slide")) << "shared while it lasts";
+  first = nullptr;
+  gfx.reset();
+  gfx = GraphicsContext::create(kSize, kSize);
+  ASSERT_TRUE(gfx);
+  auto second = SkeletonNode::create("puppet.json", "puppet.plist");
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->hasAnimation("wave"));
+  EXPECT_FALSE(second->hasAnimation("slide"));
+}

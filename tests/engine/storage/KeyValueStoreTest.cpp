@@ -74,13 +74,10 @@ TEST_F(StoreTest, ValuesOfEveryKindPersistAndMissingKeysGiveTheDefault) {
   EXPECT_EQ(store().getInt("none", 5), 5);
   EXPECT_TRUE(store().getBool("none", true));
   EXPECT_EQ(store().getString("none", "En"), "En");
-  EXPECT_DOUBLE_EQ(store().getDouble("none", 2.5), 2.5);
 
   store().setBool("GMSoundOn", true);
   store().setBool("off", false);
   store().setInt("stickers", -2147483647 - 1);
-  store().setFloat("volume", 0.1f);
-  store().setDouble("pi", 3.141592653589793);
   store().setString("GMLanguage", "Fr");
   store().setString("quote", "it's \"x\"");
   store().setInt("gone", 3);
@@ -93,8 +90,6 @@ TEST_F(StoreTest, ValuesOfEveryKindPersistAndMissingKeysGiveTheDefault) {
   EXPECT_TRUE(store().getBool("GMSoundOn"));
   EXPECT_FALSE(store().getBool("off", true));
   EXPECT_EQ(store().getInt("stickers"), -2147483647 - 1);
-  EXPECT_EQ(store().getFloat("volume"), 0.1f);
-  EXPECT_EQ(store().getDouble("pi"), 3.141592653589793);
   EXPECT_EQ(store().getString("GMLanguage"), "Fr");
   EXPECT_EQ(store().getString("quote"), "it's \"x\"");
   EXPECT_FALSE(store().has("gone"));
@@ -143,29 +138,27 @@ TEST_F(StoreTest, ValuesAScriptWroteReadBackByTheGettersKind) {
     const char* key;
     bool asBool;
     int asInt;
-    double asDouble;
     const char* asString;
   };
-  // Unreadable text gives the default (here true, 42, -1 and "?").
+  // Unreadable text gives the default (here true, 42 and "?").
   const Case cases[] = {
-      {"textOne", true, 1, 1, "1"},
-      {"textZero", false, 0, 0, "0"},
-      {"word", true, 1, 1, "true"},
-      {"no", false, 0, 0, "false"},
-      {"int", true, 1, 1, "1"},
-      {"zero", false, 0, 0, "0"},
-      {"half", true, 2, 2.5, "2.5"},
-      {"real", true, 2, 2.75, "2.75"},
-      {"junk", true, 42, -1, "abc"},
-      {"null", true, 42, -1, "?"},
-      {"big", true, 2147483647, 99999999999, "99999999999"},
-      {"spaced", true, 12, 12, " 12 "},
+      {"textOne", true, 1, "1"},
+      {"textZero", false, 0, "0"},
+      {"word", true, 1, "true"},
+      {"no", false, 0, "false"},
+      {"int", true, 1, "1"},
+      {"zero", false, 0, "0"},
+      {"half", true, 2, "2.5"},
+      {"real", true, 2, "2.75"},
+      {"junk", true, 42, "abc"},
+      {"null", true, 42, "?"},
+      {"big", true, 2147483647, "99999999999"},
+      {"spaced", true, 12, " 12 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(store().getBool(c.key, true), c.asBool);
     EXPECT_EQ(store().getInt(c.key, 42), c.asInt);
-    EXPECT_DOUBLE_EQ(store().getDouble(c.key, -1), c.asDouble);
     EXPECT_EQ(store().getString(c.key, "?"), c.asString);
   }
   // A write replaces the script's row instead of adding a second one.
@@ -219,7 +212,6 @@ TEST_F(StoreTest, AFolderThatCannotBeWrittenKeepsTheSettingsInMemoryWithOneMessa
   auto folder = (dir / "plain" / "data").string();
   EXPECT_FALSE(store().open(folder));
   EXPECT_EQ(linesWith("kept in memory"), 1) << logged.str();
-  EXPECT_FALSE(store().isPersistent());
   store().setString("GMLanguage", "It");
   store().setBool("GMSoundOn", true);
   EXPECT_EQ(store().getString("GMLanguage"), "It");

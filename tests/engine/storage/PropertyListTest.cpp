@@ -128,8 +128,4 @@ TEST_F(PlistTest, WrittenListsReadBackTheSame) {
   EXPECT_EQ(back["third"].asDouble(), 1.0 / 3.0);
   EXPECT_TRUE(back["whole"].isDouble());
   EXPECT_TRUE(back["off"].isBool());
-
-  auto path = (dir / "out.plist").string();
-  ASSERT_TRUE(PropertyList::writeFile(path, original));
-  EXPECT_EQ(PropertyList::read(path)["list"].asVector().size(), 4u);
 }

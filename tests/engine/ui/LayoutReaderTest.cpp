@@ -67,7 +67,7 @@ TEST_F(Layouts, AFileGivesItsNamedChildrenWithTagsPositionsAndKinds) {
   EXPECT_EQ(key->contentSize(), (Size{80, 40}));
   EXPECT_EQ(key->rotation(), 15);
   EXPECT_EQ(key->scaleY(), 2);
-  Node* glow = root->findByName("glow");
+  Node* glow = key->childByName("glow");
   ASSERT_TRUE(glow);
   EXPECT_EQ(glow->parent(), key);
   EXPECT_FALSE(glow->isVisible());

@@ -31,7 +31,7 @@ class Finger {
  public:
   explicit Finger(int id = 0) { touch_.id = id; }
   void down(float x, float y) {
-    touch_.location = touch_.previousLocation = touch_.startLocation = {x, y};
+    touch_.location = touch_.previousLocation = {x, y};
     Director::instance().events().dispatchTouch(TouchPhase::Began, touch_);
   }
   void moveTo(float x, float y, bool frame = true) {
