@@ -1,10 +1,12 @@
 """Writes number_dance.svg and number_dance.rig.json, the dancing digits of the counting stage.
 
 The ten bodies come from the digits' stroke paths (art/digits/strokes.json), drawn as chunky tubes with the brown
-outline; the face, arms and legs are shared and each animation moves them onto its digit. Run it again after
-changing a drawing or a dance: python3 make_dancer.py
+outline. The face, arms and legs are shared and each animation moves them onto its digit and sizes the face to
+it; the limbs are tubes bent at elbow and knee, drawn once in each digit's colours, with white mittens and round
+shoes. Run it again after changing a drawing or a dance: python3 make_dancer.py
 """
 import json, math, os, re
+import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = HERE + "/"
@@ -19,9 +21,6 @@ INK = "#4a2c2a"
 COLORS = {0: ("#ff6b4a", "#d94a2c"), 1: ("#ff5d7a", "#d63d5c"), 2: ("#ffc43d", "#e89a12"), 3: ("#a37ff5", "#7d58d6"),
           4: ("#4fcf6a", "#2fa44c"), 5: ("#ff8c3a", "#dc6a1a"), 6: ("#3fb4f0", "#1f8ccc"), 7: ("#ff7ac6", "#dc52a2"),
           8: ("#2ec4b6", "#17998d"), 9: ("#5b7cfa", "#3c58d6")}
-# Face centre of each digit, in the stroke box: on a stretch of the stroke wide enough for two eyes and a smile.
-FACE = {0: (300, 70), 1: (336, 300), 2: (300, 72), 3: (296, 72), 4: (383, 330), 5: (320, 64), 6: (278, 84),
-        7: (300, 66), 8: (300, 68), 9: (296, 70)}
 
 
 def path_d(d):
@@ -57,23 +56,33 @@ def samples(d):
     return [(x + OX, y + OY) for x, y in pts]
 
 
+# Where each digit's arms come out: a point on its outline at about mid height, far enough inside that the round
+# end of the arm, drawn behind the body, stays hidden. Canvas units.
+SHOULDERS = {0: ((122, 440), (598, 440)), 1: ((356, 470), (444, 470)), 2: ((334, 500), (454, 500)),
+             3: ((300, 430), (505, 520)), 4: ((190, 572), (480, 450)), 5: ((205, 400), (505, 520)),
+             6: ((130, 500), (512, 580)), 7: ((360, 470), (460, 470)), 8: ((226, 590), (494, 590)),
+             9: ((235, 380), (562, 480))}
+# Face centre (in the stroke box) and size of each digit's face: on the top stroke with the eyes popping over the
+# outline, or on the stem where there is no top stroke.
+FACE = {0: (300, 56, 2.1), 1: (336, 262, 1.5), 2: (302, 62, 1.75), 3: (298, 62, 1.7), 4: (378, 290, 1.6),
+        5: (318, 58, 1.6), 6: (288, 60, 1.65), 7: (300, 58, 1.7), 8: (300, 60, 1.75), 9: (296, 60, 1.7)}
+FACE_DRAWN = max(s for _, _, s in FACE.values())  # drawn at the biggest size; the others scale it down
+HIP_Y, KNEE_Y, ANKLE_Y = 836, 915, GROUND - 30
+ARM = (40, 74)   # fill and ink widths of the tubes
+LEG = (46, 82)
+SHOES = {0: "#3b6fd8", 1: "#3b6fd8", 2: "#e0463c", 3: "#ffb020", 4: "#e0463c", 5: "#3b6fd8", 6: "#e0463c",
+         7: "#7d58d6", 8: "#ff7a3a", 9: "#ffb020"}
+
+
 def placement(d):
     pts = samples(d)
-    band = [p for p in pts if 380 <= p[1] <= 560]
-    left = min(band); right = max(band)
-    if right[0] - left[0] < 60:
-        cx = (left[0] + right[0]) / 2
-        y = (left[1] + right[1]) / 2
-        sl, sr = (cx - 58, y), (cx + 58, y)
-    else:
-        y = (left[1] + right[1]) / 2
-        sl, sr = (left[0] + 8, y), (right[0] - 8, y)
     low = [p[0] for p in pts if p[1] >= 740]
     a, b = min(low), max(low)
     c = (a + b) / 2
     s = max(44, min(100, (b - a) / 2 * 0.55))
-    fx, fy = FACE[d]
-    return {"shoulderL": sl, "shoulderR": sr, "hipL": (c - s, 836), "hipR": (c + s, 836), "face": (fx + OX, fy + OY)}
+    fx, fy, _ = FACE[d]
+    sl, sr = SHOULDERS[d]
+    return {"shoulderL": sl, "shoulderR": sr, "hipL": (c - s, HIP_Y), "hipR": (c + s, HIP_Y), "face": (fx + OX, fy + OY)}
 
 
 P0 = placement(0)
@@ -88,66 +97,122 @@ def body_shapes(d, cls_group=None):
             f'<path class="shade" fill="none" stroke="#ffffff" stroke-opacity=".5" stroke-width="22" transform="translate(-30 -30)" d="{pd}"/>')
 
 
+def with_digits(name, draw):
+    """A limb piece drawn for the 0, and the same piece in the colours of 1 to 9 as its alternates."""
+    alts = "".join(f'<g id="{name}_n{d}" class="alternate" display="none">{draw(d)}</g>' for d in range(1, 10))
+    return draw(0) + alts
+
+
+def tube_ink(a, b, widths):
+    return f'<path class="ink" fill="none" stroke="{INK}" stroke-width="{widths[1]}" d="M{a[0]} {a[1]}L{b[0]} {b[1]}"/>'
+
+
+def tube_fill(a, b, widths, d):
+    """The colour of a limb: the digit's shade at the rim, its fill in the middle and a soft highlight line."""
+    fill, shade = COLORS[d]
+    w = widths[0]
+    line = f'd="M{a[0]} {a[1]}L{b[0]} {b[1]}"'
+    nx, ny = b[1] - a[1], -(b[0] - a[0])
+    n = math.hypot(nx, ny) or 1
+    ox, oy = round(-abs(nx) / n * w * 0.2, 2), round(-abs(ny) / n * w * 0.2, 2)
+    return (f'<path class="area" fill="none" stroke="{shade}" stroke-width="{w}" {line}/>'
+            f'<path class="shade" fill="none" stroke="{fill}" stroke-width="{w - 12}" transform="translate({ox - 2} {oy - 2})" {line}/>'
+            f'<path class="shade" fill="none" stroke="#ffffff" stroke-opacity=".45" stroke-width="{round(w * 0.2)}" '
+            f'transform="translate({ox * 2.4} {oy * 2.4})" {line}/>')
+
+
+def mitten(wx, wy, k):
+    """A round white mitten below the wrist, its thumb out towards the body."""
+    r = 47
+    cx, cy = wx + k * 6, wy + 34
+    palm = (f"M{cx - r} {cy}C{cx - r} {cy - r * 1.15} {cx + r} {cy - r * 1.15} {cx + r} {cy}"
+            f"C{cx + r} {cy + r * 1.2} {cx - r} {cy + r * 1.2} {cx - r} {cy}Z")
+    tx, ty = cx - k * 48, cy - 16
+    return (f'<ellipse class="area" fill="#ffffff" stroke-width="14" cx="{tx}" cy="{ty}" rx="17" ry="26" '
+            f'transform="rotate({k * 40} {tx} {ty})"/>'
+            f'<path class="area" fill="#ffffff" stroke-width="14" d="{palm}"/>'
+            f'<path class="shade" stroke="none" fill="#4a2c2a" opacity=".13" d="M{cx - r + 10} {cy + 14}'
+            f'C{cx - 10} {cy + r} {cx + 20} {cy + r - 2} {cx + r - 8} {cy + 12}C{cx + 10} {cy + r - 14} {cx - 14} {cy + r - 12} {cx - r + 10} {cy + 14}Z"/>'
+            f'<path fill="none" stroke-width="8" d="M{cx - k * 30} {cy - 4}C{cx - k * 26} {cy + 6} {cx - k * 18} {cy + 10} {cx - k * 8} {cy + 10}"/>')
+
+
 def arm(side):
-    sx, sy = P0["shoulder" + side]
+    # The upper arm's outline, then the forearm (outline and colour), then the upper arm's colour over the elbow:
+    # the two tubes read as one bent arm with no seam. The hand is drawn in front of the body (see SLOT_ORDER).
+    s = P0["shoulder" + side]
     k = -1 if side == "L" else 1
-    ex, ey = sx + k * 46, sy + 104
-    wx, wy = ex + k * 42, ey + 100
+    e = (s[0] + k * 44, s[1] + 104)
+    w = (e[0] + k * 40, e[1] + 100)
     return f'''
-    <g id="shoulder{side}" data-pivot="{sx} {sy}">
-      <g id="arm{side}" data-pivot="{sx} {sy}">
-        <path fill="none" stroke="{INK}" stroke-width="28" d="M{sx} {sy}L{ex} {ey}"/>
-        <g id="forearm{side}" data-pivot="{ex} {ey}">
-          <path fill="none" stroke="{INK}" stroke-width="28" d="M{ex} {ey}L{wx} {wy}"/>
-          <g id="hand{side}" data-pivot="{wx} {wy}">
-            <path class="area" fill="#ffffff" stroke-width="7" d="M{wx - 35} {wy + 8}C{wx - 39} {wy - 29} {wx + 34} {wy - 34} {wx + 35} {wy + 5}C{wx + 36} {wy + 42} {wx - 31} {wy + 47} {wx - 35} {wy + 8}Z"/>
-            <path class="area" fill="#ffffff" stroke-width="7" d="M{wx - k * 26} {wy - 13}C{wx - k * 57} {wy - 29} {wx - k * 60} {wy + 5} {wx - k * 29} {wy + 8}"/>
-            <path class="shade" stroke="none" fill="#4a2c2a" opacity=".12" d="M{wx - 20} {wy + 18}C{wx - 6} {wy + 30} {wx + 14} {wy + 28} {wx + 22} {wy + 12}C{wx + 12} {wy + 22} {wx - 6} {wy + 24} {wx - 20} {wy + 18}Z"/>
-          </g>
+    <g id="shoulder{side}" data-pivot="{s[0]} {s[1]}">
+      <g id="arm{side}" data-pivot="{s[0]} {s[1]}">
+        {tube_ink(s, e, ARM)}
+        <g id="forearm{side}" data-pivot="{e[0]} {e[1]}">
+          {with_digits("forearm" + side, lambda d: tube_ink(e, w, ARM) + tube_fill(e, w, ARM, d))}
+          <g id="hand{side}" data-pivot="{w[0]} {w[1]}">{mitten(w[0], w[1], k)}</g>
         </g>
+        {with_digits("arm" + side + "_2", lambda d: tube_fill(s, e, ARM, d))}
       </g>
     </g>'''
+
+
+def shoe(ax, ay, k, d):
+    """A round shoe with its toe out, on a thin white sole, with a shine."""
+    color = SHOES[d]
+    g = GROUND
+    top = ay - 38
+    sole = (f"M{ax - k * 44} {g - 20}H{ax + k * 86}C{ax + k * 100} {g - 20} {ax + k * 100} {g + 2} {ax + k * 86} {g + 2}"
+            f"H{ax - k * 44}C{ax - k * 58} {g + 2} {ax - k * 58} {g - 20} {ax - k * 44} {g - 20}Z")
+    upper = (f"M{ax - k * 46} {g - 12}C{ax - k * 54} {top - 4} {ax + k * 30} {top - 14} {ax + k * 54} {ay - 6}"
+             f"C{ax + k * 92} {ay - 2} {ax + k * 102} {g - 12} {ax + k * 80} {g - 12}Z")
+    return (f'<path class="area" fill="#ffffff" stroke-width="12" d="{sole}"/>'
+            f'<path class="area" fill="{color}" stroke-width="14" d="{upper}"/>'
+            f'<path class="shade" stroke="none" fill="#ffffff" opacity=".5" d="M{ax - k * 14} {top + 6}C{ax + k * 6} {top - 4} {ax + k * 34} {top + 2} {ax + k * 48} {top + 16}'
+            f'C{ax + k * 30} {top + 10} {ax + k * 8} {top + 10} {ax - k * 14} {top + 6}Z"/>')
 
 
 def leg(side):
     hx, hy = P0["hip" + side]
     k = -1 if side == "L" else 1
-    ax, ay = hx, GROUND - 30
+    h, n, a = (hx, hy), (hx, KNEE_Y), (hx, ANKLE_Y)
     return f'''
     <g id="hip{side}" data-pivot="{hx} {hy}">
       <g id="leg{side}" data-pivot="{hx} {hy}">
-        <path fill="none" stroke="{INK}" stroke-width="26" d="M{hx} {hy}L{ax} {ay}"/>
-        <g id="shoe{side}" data-pivot="{ax} {ay}">
-          <path class="area" fill="#3b4cc0" stroke-width="8" d="M{ax - k * 26} {GROUND}C{ax - k * 34} {ay - 30} {ax + k * 40} {ay - 36} {ax + k * 60} {ay - 2}C{ax + k * 78} {ay + 4} {ax + k * 80} {GROUND} {ax + k * 62} {GROUND}Z"/>
-          <path class="shade" stroke="none" fill="#ffffff" opacity=".45" d="M{ax + k * 8} {ay - 20}C{ax + k * 24} {ay - 26} {ax + k * 42} {ay - 20} {ax + k * 52} {ay - 8}C{ax + k * 38} {ay - 14} {ax + k * 22} {ay - 16} {ax + k * 8} {ay - 20}Z"/>
-          <path fill="none" stroke="#ffffff" stroke-width="6" d="M{ax - k * 24} {GROUND - 10}H{ax + k * 64}"/>
+        {tube_ink(h, n, LEG)}
+        <g id="shin{side}" data-pivot="{hx} {KNEE_Y}">
+          {with_digits("shin" + side, lambda d: tube_ink(n, a, LEG) + tube_fill(n, a, LEG, d))}
+          <g id="shoe{side}" data-pivot="{hx} {ANKLE_Y}">{with_digits("shoe" + side, lambda d: shoe(hx, ANKLE_Y, k, d))}</g>
         </g>
+        {with_digits("leg" + side + "_2", lambda d: tube_fill(h, n, LEG, d))}
       </g>
     </g>'''
 
 
 def face():
     fx, fy = P0["face"]
-    S = 1.45
+    S = FACE_DRAWN
+
     def f(v):
         return round(v * S, 2)
-    ey = fy - f(16)
+
+    ey = fy - f(20)
     eyes = ""
     for k in (-1, 1):
-        x = fx + k * f(34)
-        eyes += (f'<ellipse class="area" fill="#ffffff" stroke-width="8" cx="{x}" cy="{ey}" rx="{f(29)}" ry="{f(35)}"/>'
-                 f'<ellipse class="ink" fill="{INK}" stroke="none" cx="{x + f(5)}" cy="{ey + f(6)}" rx="{f(15)}" ry="{f(19)}"/>'
-                 f'<circle class="shade" fill="#ffffff" stroke="none" cx="{x + f(10)}" cy="{ey - f(2)}" r="{f(6)}"/>'
-                 f'<circle class="shade" fill="#ffffff" stroke="none" cx="{x}" cy="{ey + f(14)}" r="{f(2.6)}"/>')
-    my = fy + f(30)
+        x = fx + k * f(30)
+        px = x - k * f(2)
+        eyes += (f'<ellipse class="area" fill="#ffffff" stroke-width="{f(4.4)}" cx="{x}" cy="{ey}" rx="{f(26)}" ry="{f(31)}"/>'
+                 f'<ellipse class="ink" fill="{INK}" stroke="none" cx="{px}" cy="{ey + f(5)}" rx="{f(15)}" ry="{f(19)}"/>'
+                 f'<circle class="shade" fill="#ffffff" stroke="none" cx="{px - f(5)}" cy="{ey - f(4)}" r="{f(6.5)}"/>'
+                 f'<circle class="shade" fill="#ffffff" stroke="none" cx="{px + f(6)}" cy="{ey + f(12)}" r="{f(2.8)}"/>')
+    my = fy + f(12)
     return f'''
       <g id="facePlace" data-pivot="{fx} {fy}">
-        <g id="face" data-pivot="{fx} {fy + f(20)}">
-          <ellipse class="shade" stroke="none" fill="#ff8f9a" opacity=".75" cx="{fx - f(58)}" cy="{fy + f(24)}" rx="{f(13)}" ry="{f(8)}"/>
-          <ellipse class="shade" stroke="none" fill="#ff8f9a" opacity=".75" cx="{fx + f(58)}" cy="{fy + f(24)}" rx="{f(13)}" ry="{f(8)}"/>
-          <g id="mouth" data-pivot="{fx} {my - f(6)}">
-            <path class="area" fill="#d9344a" stroke-width="7" d="M{fx - f(22)} {my - f(8)}C{fx - f(20)} {my + f(24)} {fx + f(20)} {my + f(24)} {fx + f(22)} {my - f(8)}Z"/>
-            <path class="shade" stroke="none" fill="#ff8f9a" d="M{fx - f(11)} {my + f(9)}C{fx - f(6)} {my + f(1)} {fx + f(6)} {my + f(1)} {fx + f(11)} {my + f(9)}C{fx + f(6)} {my + f(14)} {fx - f(6)} {my + f(14)} {fx - f(11)} {my + f(9)}Z"/>
+        <g id="face" data-pivot="{fx} {fy + f(10)}">
+          <ellipse class="shade" stroke="none" fill="#ff8f9a" opacity=".8" cx="{fx - f(52)}" cy="{fy + f(12)}" rx="{f(11)}" ry="{f(7)}"/>
+          <ellipse class="shade" stroke="none" fill="#ff8f9a" opacity=".8" cx="{fx + f(52)}" cy="{fy + f(12)}" rx="{f(11)}" ry="{f(7)}"/>
+          <g id="mouth" data-pivot="{fx} {my}">
+            <path class="area" fill="#b8283f" stroke-width="{f(4)}" d="M{fx - f(23)} {my}C{fx - f(12)} {my + f(4)} {fx + f(12)} {my + f(4)} {fx + f(23)} {my}C{fx + f(21)} {my + f(27)} {fx - f(21)} {my + f(27)} {fx - f(23)} {my}Z"/>
+            <path class="shade" stroke="none" fill="#ff8f9a" d="M{fx - f(11)} {my + f(18)}C{fx - f(6)} {my + f(11)} {fx + f(6)} {my + f(11)} {fx + f(11)} {my + f(18)}C{fx + f(6)} {my + f(21.5)} {fx - f(6)} {my + f(21.5)} {fx - f(11)} {my + f(18)}Z"/>
           </g>
           <g id="eyes" data-pivot="{fx} {ey}">{eyes}</g>
         </g>
@@ -182,7 +247,8 @@ def svg():
     bx = 360
     return f'''<svg xmlns="http://www.w3.org/2000/svg" width="{CW}" height="{CH}" viewBox="0 0 {CW} {CH}">
   <!-- The dancing digit: one body drawing per digit (the slot "body" and its alternates n1 to n9), with the same
-       face, arms and legs placed on it by each animation. The whirlwind carries it in and out. -->
+       face, arms and legs placed on it by each animation; the limbs have a drawing in each digit's colours too
+       (forearmL_n3...). The whirlwind carries it in and out. -->
   <g stroke="{INK}" stroke-linejoin="round" stroke-linecap="round">
   <g id="dancer" data-pivot="{bx} {GROUND}">
     {leg("L")}{leg("R")}
@@ -199,7 +265,52 @@ def svg():
 '''
 
 
-open(OUT + "number_dance.svg", "w").write(svg())
+def slot_names(text):
+    """The slots the baker makes of the drawing, in drawing order: a run of shapes inside a part is one slot, named
+    as the part, then <part>_2 after a child part, and so on."""
+    ns = "{http://www.w3.org/2000/svg}"
+    names, count = [], {}
+
+    def is_part(node):
+        return node.tag == ns + "g" and node.get("data-pivot") is not None
+
+    def walk(node, part, open_piece):
+        for child in node:
+            if child.get("class") == "alternate" or not child.tag.startswith(ns):
+                continue
+            if is_part(child):
+                walk(child, child.get("id"), [False])
+                open_piece[0] = False
+            elif child.tag == ns + "g" and any(is_part(n) for n in child.iter() if n is not child):
+                walk(child, part, open_piece)
+            elif part and not open_piece[0]:
+                count[part] = count.get(part, 0) + 1
+                names.append(part if count[part] == 1 else f"{part}_{count[part]}")
+                open_piece[0] = True
+
+    walk(ET.fromstring(text), None, [False])
+    return names
+
+
+def slot_order(names):
+    """Back to front: legs, then the arms behind the body (so they come out from under its outline), the body and
+    face, and the mittens in front, where a hand on the hip or a wave across the body shows."""
+    arms = [n for n in names if re.match(r"(arm|forearm)[LR]", n)]
+    hands = ["handL", "handR"]
+    rest = [n for n in names if n not in arms and n not in hands]
+    at = rest.index("body")
+    rest[at:at] = arms
+    at = rest.index("eyes") + 1
+    rest[at:at] = hands
+    for side in "LR":  # the shoe over the end of the leg
+        rest.remove("shoe" + side)
+        rest.insert(rest.index(f"leg{side}_2") + 1, "shoe" + side)
+    return rest
+
+
+SVG = svg()
+SLOTS = slot_order(slot_names(SVG))
+open(OUT + "number_dance.svg", "w").write(SVG)
 
 # ---------------------------------------------------------------- animations
 
@@ -262,6 +373,8 @@ def dance_classic():
         "handR": {"rotate": keys([20, -20] * 4, T)},
         "legL": {"rotate": keys([L(10), 0, L(10), 0], T)},
         "legR": {"rotate": keys([0, R(10), 0, R(10)], T)},
+        "shinL": {"rotate": keys([24, 0, 24, 0], T)},
+        "shinR": {"rotate": keys([0, -24, 0, -24], T)},
         "face": {"rotate": keys([6, -6, 6, -6], T)},
         "mouth": {"scale": keys(rep([(1, 1), (1.1, 1.4)], 4), T)},
     }
@@ -284,6 +397,8 @@ def dance_freaking():
         "handR": {"rotate": keys(rep([-35, 35], 8), T, curve="linear")},
         "legL": {"rotate": keys(rep([L(16), L(-4)], 8), T, curve="linear")},
         "legR": {"rotate": keys(rep([R(-4), R(16)], 8), T, curve="linear")},
+        "shinL": {"rotate": keys(rep([26, 0], 8), T, curve="linear")},
+        "shinR": {"rotate": keys(rep([0, -26], 8), T, curve="linear")},
         "face": {"translate": keys(rep([(0, 6), (0, -6)], 8), T, curve="linear"),
                  "rotate": keys(rep([-8, 8], 4), T)},
         "mouth": {"scale": keys(rep([(1.3, 1.7), (1.2, 1.5)], 4), T)},
@@ -305,6 +420,8 @@ def dance_funny():
         "handR": {"rotate": keys(rep([-20, 10], 8), T)},
         "legL": {"rotate": keys([L(50), 0, 0, 0], T)},
         "legR": {"rotate": keys([0, 0, R(50), 0], T)},
+        "shinL": {"rotate": keys([45, 0, 0, 0], T)},
+        "shinR": {"rotate": keys([0, 0, -45, 0], T)},
         "shoeL": {"rotate": keys([L(20), 0, 0, 0], T)},
         "shoeR": {"rotate": keys([0, 0, R(20), 0], T)},
         "face": {"rotate": keys([-14, 14], T)},
@@ -316,8 +433,9 @@ def dance_funny():
 def dance_hot():
     T = 2.0
     b = {
-        "dancer": {"translate": keys(rep([(0, 0), (0, 16)], 4), T)},
-        "body": {"rotate": keys([14, -14], T), "translate": keys([(-44, 0), (44, 0)], T)},
+        # The whole dancer sways, so the legs stay under the body.
+        "dancer": {"translate": keys([(-44, 0), (-31, 16), (0, 0), (31, 16), (44, 0), (31, 16), (0, 0), (-31, 16)], T)},
+        "body": {"rotate": keys([14, -14], T)},
         "armL": {"rotate": keys([L(115), L(140)], T)},
         "armR": {"rotate": keys([R(140), R(115)], T)},
         "forearmL": {"rotate": keys([L(20), L(-10)], T)},
@@ -326,6 +444,8 @@ def dance_hot():
         "handR": {"rotate": keys(rep([35, -35], 4), T)},
         "legL": {"rotate": keys([6, -4], T)},
         "legR": {"rotate": keys([4, -6], T)},
+        "shinL": {"rotate": keys(rep([14, 0], 2), T)},
+        "shinR": {"rotate": keys(rep([0, -14], 2), T)},
         "face": {"rotate": keys([-6, 6], T)},
         "mouth": {"scale": keys([(1.25, 1.1), (1.25, 1.3)], T)},
     }
@@ -345,6 +465,7 @@ def dance_index():
         "handL": {"rotate": keys([30], T)},
         "legL": {"rotate": keys([0, L(6), 0, L(6)], T)},
         "legR": {"rotate": keys([R(16), 0, R(16), 0], T)},
+        "shinR": {"rotate": keys([-22, 0, -22, 0], T)},
         "shoeR": {"rotate": keys([R(14), 0, R(14), 0], T)},
         "face": {"rotate": keys([-10, 6, -10, 6], T), "translate": keys([(6, 6), (-4, 0), (6, 6), (-4, 0)], T)},
         "mouth": {"scale": keys([(1.1, 1.4), (1, 1)] * 2, T)},
@@ -368,6 +489,8 @@ def dance_left_right():
         "handR": {"rotate": keys([0, -10, 0, 25], T)},
         "legL": {"rotate": keys([0, L(24), 0, 0], T)},
         "legR": {"rotate": keys([0, 0, 0, R(24)], T)},
+        "shinL": {"rotate": keys([0, 36, 0, 0], T)},
+        "shinR": {"rotate": keys([0, 0, 0, -36], T)},
         "face": {"rotate": keys([0, 10, 0, -10], T)},
         "mouth": {"scale": keys([(1, 1), (1.1, 1.35)] * 2, T)},
     }
@@ -380,6 +503,8 @@ def dance_moonwalk():
         "dancer": {"rotate": keys([9, 12], T), "translate": keys(rep([(0, 0), (0, 14)], 4), T)},
         "legL": {"translate": keys([(44, 0), (-44, 26)], T, curve="linear")},
         "legR": {"translate": keys([(-44, 26), (44, 0)], T, curve="linear")},
+        "shinL": {"rotate": keys([0, 18], T)},
+        "shinR": {"rotate": keys([-18, 0], T)},
         "shoeL": {"rotate": keys([0, L(-24)], T)},
         "shoeR": {"rotate": keys([R(-24), 0], T)},
         "armL": {"rotate": keys([L(20), L(45)], T)},
@@ -434,6 +559,11 @@ def appear():
     b["handL"] = {"rotate": timed([(0, 0), (1.2, 0), (1.4, -25), (1.6, 10)])}
     b["handR"] = {"rotate": timed([(0, 0), (1.2, 0), (1.4, 25), (1.6, -10)])}
     b["mouth"] = {"scale": timed([(0, (1, 1)), (1.1, (1, 1)), (1.3, (1.2, 1.6)), (1.6, (1.15, 1.3))])}
+    # The legs dangle in the air, then the knees give on landing and spring back.
+    for side, turn in (("L", 1), ("R", -1)):
+        b["leg" + side] = {"rotate": timed([(0, 0), (1.05, 0, "easeOut"), (1.18, -turn * 14), (1.4, 0)])}
+        b["shin" + side] = {"rotate": timed([(0, 0), (0.55, turn * 26), (0.85, 0), (1.05, 0, "easeOut"),
+                                             (1.18, turn * 30), (1.4, 0)])}
     return 1.6, b
 
 
@@ -452,7 +582,18 @@ def disappear():
     b["armR"] = {"rotate": timed([(0, R(20), "easeOut"), (0.3, R(165)), (1.2, R(165))])}
     b["mouth"] = {"scale": timed([(0, (1, 1)), (0.3, (0.7, 1.6)), (1.2, (0.7, 1.6))])}
     b["eyes"] = {"scale": timed([(0, (1, 1)), (0.3, (1.1, 1.15)), (1.2, (1.1, 1.15))])}
+    # A crouch before the lift, then the legs kick in turn as the wind takes the digit up.
+    for side, turn, phase in (("L", 1, 0), ("R", -1, 0.15)):
+        b["leg" + side] = {"rotate": timed([(0, 0, "easeOut"), (0.2, -turn * 10), (0.4, 0), (1.2, 0)])}
+        kicks = [(0, 0, "easeOut"), (0.2, turn * 20), (0.4, 0)]
+        kicks += [(round(0.4 + phase + 0.3 * i + 0.15, 3), turn * 34 if i % 2 == 0 else 0) for i in range(2)]
+        kicks += [(1.2, 0)]
+        b["shin" + side] = {"rotate": timed(kicks)}
     return 1.2, b
+
+
+LIMB_SLOTS = [f"{part}{side}{piece}" for side in "LR"
+              for part, piece in (("forearm", ""), ("arm", "_2"), ("shin", ""), ("leg", "_2"), ("shoe", ""))]
 
 
 def digit_keys(d):
@@ -462,8 +603,12 @@ def digit_keys(d):
         x, y = p[name]; x0, y0 = P0[name]
         bones[name] = {"translate": [{"time": 0, "x": round(x - x0, 2), "y": round(-(y - y0), 2)}]}
     x, y = p["face"]; x0, y0 = P0["face"]
-    bones["facePlace"] = {"translate": [{"time": 0, "x": round(x - x0, 2), "y": round(-(y - y0), 2)}]}
+    size = round(FACE[d][2] / FACE_DRAWN, 4)
+    bones["facePlace"] = {"translate": [{"time": 0, "x": round(x - x0, 2), "y": round(-(y - y0), 2)}],
+                          "scale": [{"time": 0, "x": size, "y": size}]}
     slots = {"body": {"attachment": [{"time": 0, "name": "body" if d == 0 else f"n{d}"}]}}
+    for limb in LIMB_SLOTS:
+        slots[limb] = {"attachment": [{"time": 0, "name": limb if d == 0 else f"{limb}_n{d}"}]}
     return bones, slots
 
 
@@ -493,6 +638,7 @@ rig = {
     "texture": "spine/numberDancing/number_dance.png",
     "scale": 0.55,
     "origin": [360, GROUND],
+    "slots": SLOTS,
     "animations": animations,
 }
 with open(OUT + "number_dance.rig.json", "w") as f:
