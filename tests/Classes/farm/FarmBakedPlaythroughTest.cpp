@@ -1,7 +1,7 @@
 // The farm in the whole game with its baked art: the two first eggs opened and the rooster fed to the top level by
 // touch, a restart that brings the same farm back, every look of the hen and the rooster, and the crowded yard of
 // twelve at the screen sizes of a phone, a long phone and a tablet. Nothing asked for is missing. With
-// NUMBER_SHOTS naming a folder, the screens are saved there.
+// NUMBER_SHOTS naming a folder, the screens are saved there; NUMBER_SIZE=WxH and NUMBER_DPI play at another screen.
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -39,6 +39,7 @@ struct BakedFarm : testing::Test {
   fs::path data = fs::temp_directory_path() / ("farm-baked-" + std::to_string(::getpid()));
   std::vector<std::string> missing;
   engine::Size size{750, 1334};
+  int dpi = Playtest::options().dpi;
   std::time_t now = 0;
 
   void SetUp() override {
@@ -49,6 +50,10 @@ struct BakedFarm : testing::Test {
     fs::remove_all(data);
     fs::create_directories(data);
     now = Playtest::options().now;
+    int w = 0, h = 0;
+    if (const char* wxh = std::getenv("NUMBER_SIZE"); wxh && std::sscanf(wxh, "%dx%d", &w, &h) == 2)
+      size = {float(w), float(h)};
+    if (const char* d = std::getenv("NUMBER_DPI")) dpi = std::atoi(d);
   }
   void TearDown() override {
     game.reset();
@@ -63,6 +68,7 @@ struct BakedFarm : testing::Test {
     options.resources = NUMBER_RESOURCES;
     options.data = data.string() + "/";
     options.size = size;
+    options.dpi = dpi;
     options.now = now;
     game = std::make_unique<Playtest>(options);
     EXPECT_TRUE(game->ready()) << game->failure();
@@ -141,8 +147,13 @@ struct BakedFarm : testing::Test {
       return true;
     };
     EXPECT_TRUE(game->waitUntil(ready, 20)) << "the meal at level " << level;
+    if (level == 1) shot("3-meal-served");
     for (int i = 0; i < level; ++i) {
       drag(middle(farm->bugTargets[size_t(i)]->boundingBox()), middle(chicken(farm, id)->box()));
+      if (level == 1) {
+        game->wait(0.3);
+        shot("3-levelling-up");
+      }
       game->wait(0.7);
     }
     return chicken(farm, id)->level;
