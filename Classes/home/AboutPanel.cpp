@@ -80,7 +80,8 @@ Ptr<Sprite> AboutPanel::addShareButton(const Label& link) {
   auto button = gameManager->createButton("bt_share.png", "", "", btnH, btnH, false);
   button->setAnchor({0, 0.5f});
   button->setScale(0.8f);
-  button->setPosition(0.4f * float(bgWidth) + link.contentSize().width * 0.5f + 10, link.position().y);
+  // Just right of the link's drawn text: the label's own box is as wide as its longest allowed line.
+  button->setPosition(0.4f * float(bgWidth) + link.textWidth() * 0.5f + 10, link.position().y);
   listenAsButton(button.get());
   addChild(button, 0);
   return button;
@@ -89,8 +90,11 @@ Ptr<Sprite> AboutPanel::addShareButton(const Label& link) {
 void AboutPanel::onButton(Node*) { gameManager->shareSocial(); }
 
 bool AboutPanel::onTouchLabelBegan(Touch& touch, Node* label) {
+  // Only the drawn text opens its page: the label's box reaches past the panel's edge.
+  const Size box = label->contentSize();
+  const float text = static_cast<Label*>(label)->textWidth();
   const Vec2 local = label->convertToNodeSpace(touch.location);
-  return Rect{{0, 0}, label->contentSize()}.contains(local);
+  return Rect{{(box.width - text) / 2, 0}, {text, box.height}}.contains(local);
 }
 
 void AboutPanel::onTouchLabelEnded(Touch&, Node* label) {

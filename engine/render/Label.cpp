@@ -131,6 +131,7 @@ void Label::layout() {
   if (!font_) {
     setContentSize({});
     lines_ = 0;
+    textWidth_ = 0;
     return;
   }
   auto advance = [&](size_t i) {
@@ -177,7 +178,8 @@ void Label::layout() {
     if (chars[k] != U' ' && chars[k] != U'\n' && font_->glyph(chars[k]))
       shown[size_t(lineOf[k])] = std::max(shown[size_t(lineOf[k])], penX[k] + advance(k));
   lines_ = int(lineWidth.size());
-  float width = maxLineWidth_ > 0 ? maxLineWidth_ : *std::max_element(shown.begin(), shown.end());
+  textWidth_ = *std::max_element(shown.begin(), shown.end());
+  float width = maxLineWidth_ > 0 ? maxLineWidth_ : textWidth_;
   float height = float(lines_) * font_->lineHeight();
   setContentSize({width, height});
   for (size_t k = 0; k < chars.size(); ++k) {

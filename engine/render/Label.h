@@ -61,6 +61,8 @@ class Label : public Node {
   // Characters of the text (the range of letter indices).
   int letterSlots() const { return int(letters_.size()); }
   int lineCount() const { return lines_; }
+  // Width of the widest drawn line; with a maximum line width the content size is that maximum, not the text.
+  float textWidth() const { return textWidth_; }
 
   std::string describe() const override;
 
@@ -71,6 +73,7 @@ class Label : public Node {
   std::string text_;
   Align align_ = Align::Left;
   float maxLineWidth_ = 0;
+  float textWidth_ = 0;
   Vec2 imageOffset_{0, 0};
   std::vector<Ptr<Sprite>> letters_;
   int lines_ = 0;

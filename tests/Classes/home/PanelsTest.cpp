@@ -119,6 +119,21 @@ TEST_F(Panels, TheAboutLinksOpenTheirPagesAndTheIosLinkNothing) {
                                 settings::kAboutWebsiteUrl, settings::kAboutFanpageUrl));
 }
 
+TEST_F(Panels, TheShareButtonsStandJustRightOfTheLinkTextsAndOnlyTheTextsOpenPages) {
+  auto* panel = add<AboutPanel>();
+  for (engine::Label* link : {panel->iosLabel(), panel->androidLabel()}) {
+    const engine::Rect drawn = link->boundingBox();
+    const float textRight = link->position().x + link->textWidth() / 2;
+    ASSERT_LT(link->textWidth(), drawn.size.width);
+    auto* share = link == panel->iosLabel() ? panel->shareIosButton() : panel->shareAndroidButton();
+    EXPECT_FLOAT_EQ(share->position().x, textRight + 10);
+  }
+  // Inside the link's box but left of its text: nothing opens.
+  const engine::Label* android = panel->androidLabel();
+  tap(Vec2{android->position().x - android->textWidth() / 2 - 20, android->position().y});
+  EXPECT_THAT(urls, IsEmpty());
+}
+
 TEST_F(Panels, APanelSwallowsEveryTouchBeneathIt) {
   add<AboutPanel>();
   int heard = 0;
