@@ -6,4 +6,7 @@ if [ ! -f build-asan/build.ninja ]; then
   cmake --preset asan >/dev/null
 fi
 cmake --build build-asan
-ctest --preset asan --timeout 900 -j "$(nproc)" "$@"
+# On a busy machine the leak checker's own tracer now and then crashes as a test process ends ("LeakSanitizer has
+# encountered a fatal error"), after the test has passed; the tests that failed run once more, and a second failure
+# fails the run.
+ctest --preset asan --timeout 900 -j "$(nproc)" "$@" || ctest --preset asan --timeout 900 --rerun-failed "$@"

@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/SceneManager.h"
 #include "common/GameConstants.h"
+#include "common/Lib.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 
@@ -46,6 +47,11 @@ void AdsScene::onEnter() {
   turnOffSoundListener = listen(ADMOB_TURN_OFF_SOUND, &AdsScene::onTurnOffSoundEvent);
 }
 
+void AdsScene::onEnterTransitionDidFinish() {
+  Node::onEnterTransitionDidFinish();
+  Lib::clearCacheFirst();
+}
+
 void AdsScene::onExit() {
   Node::onExit();
   auto& events = Director::instance().events();
@@ -53,6 +59,7 @@ void AdsScene::onExit() {
     if (*listener) events.removeListener(listener->get());
     *listener = nullptr;
   }
+  // What earlier scenes left, when no activity scene comes next.
   engine::TextureCache::instance().removeUnused();
 }
 

@@ -10,7 +10,8 @@ class SceneManager;
 // The layer under every activity scene: steps the game manager each frame and, while on stage, turns the
 // advertising events into calls of the hooks below. Leaving an activity: GameManager::showInterstial()
 // dispatches "admobInterstialEvent" and onAdsRewarded() runs 0.2 s later, where the scene picks the next one.
-// Leaving the stage frees the textures no longer in use.
+// Once the scene before it has gone (its transition over), the textures that only it used are let go: else
+// they stayed until the scene after next.
 class AdsScene : public engine::Node {
  public:
   AdsScene() = default;
@@ -27,6 +28,7 @@ class AdsScene : public engine::Node {
   virtual void turnOnSound() {}
 
   void onEnter() override;
+  void onEnterTransitionDidFinish() override;
   void onExit() override;
   void update(float dt) override;
 

@@ -4,6 +4,7 @@
 
 #include "app/GameManager.h"
 #include "audio/AudioPlayer.h"
+#include "core/Files.h"
 
 using engine::AudioPlayer;
 
@@ -39,6 +40,12 @@ bool AudioManager::preloadSound(const std::vector<std::string>& names, const std
   if (!remember(key)) return false;
   for (const auto& name : names) AudioPlayer::instance().preload(effectPath(folder, name));
   return true;
+}
+
+void AudioManager::prepareEffects(const std::vector<std::string>& names, const std::string& folder) {
+  for (const auto& name : names)
+    if (engine::Files::instance().exists(effectPath(folder, name)))
+      AudioPlayer::instance().preload(effectPath(folder, name));
 }
 
 bool AudioManager::preloadNumberEffect(const std::string& key) {

@@ -14,6 +14,9 @@ class AudioManager {
   virtual bool preloadSound(const std::vector<std::string>& names, const std::string& folder, const std::string& key);
   // The voices 0 to 20 of the current language.
   virtual bool preloadNumberEffect(const std::string& key);
+  // Decodes the effects a scene plays only later while the scene is built, so that their first play waits for no
+  // decoder inside a frame. A file that is not there is left to be reported when it is played.
+  void prepareEffects(const std::vector<std::string>& names, const std::string& folder);
   virtual ~AudioManager() = default;
 
   int playEffect(const std::string& name, const std::string& folder, bool loop = false, float volume = 1.0f);

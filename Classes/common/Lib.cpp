@@ -7,6 +7,7 @@
 #include "core/Files.h"
 #include "render/TextureCache.h"
 #include "scene/Node.h"
+#include "skeletonnode/SkeletonNode.h"
 
 float Lib::scale_of_sprite = 1.0f;
 engine::Size Lib::window_object{0, 0};
@@ -36,7 +37,10 @@ int Lib::randomValueBetween(int a, int b) {
 
 bool Lib::existFileData(const std::string& path) { return engine::Files::instance().exists(path); }
 
-void Lib::clearCacheFirst() { engine::TextureCache::instance().removeUnused(); }
+void Lib::clearCacheFirst() {
+  engine::TextureCache::instance().removeUnused();
+  engine::SkeletonNode::releaseUnusedData();
+}
 
 bool Lib::checkInArray(const std::vector<int>& values, int value) {
   return std::find(values.begin(), values.end(), value) != values.end();

@@ -35,7 +35,7 @@ class Lib {
   // a + rand() mod (b - a + 1): both ends included for b >= a. Callers seed the generator themselves.
   static int randomValueBetween(int a, int b);
   static bool existFileData(const std::string& path);
-  // Drops every texture no longer in use.
+  // Drops every texture and skeleton data no longer in use.
   static void clearCacheFirst();
   static bool checkInArray(const std::vector<int>& values, int value);
   static bool checkStringInArray(const std::vector<std::string>& values, const std::string& value);

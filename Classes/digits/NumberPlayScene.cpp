@@ -11,6 +11,7 @@
 #include "audio/AudioPlayer.h"
 #include "common/Lib.h"
 #include "core/Clock.h"
+#include "core/Files.h"
 #include "core/Log.h"
 #include "digits/AutoActionNumberScene.h"
 #include "digits/DrawNumberScene.h"
@@ -90,8 +91,19 @@ bool NumberPlayScene::init() {
     createDotGuide();
     createModeButtons();
   }
+  decodeLaterPictures();
   scheduleUpdate();
   return true;
+}
+
+void NumberPlayScene::decodeLaterPictures() {
+  std::vector<std::string> files{markerBaseImage(), markerShapeImage(), markerPlayedImage(), "images/guide.png",
+                                 std::string(kDoneParticle) + ".png"};
+  for (int k = 0; k < strokeCount; ++k) files.push_back(fmt::format("images/number_spine/{}_small.png", k + 1));
+  auto& cache = TextureCache::instance();
+  // A picture the play never reaches may be absent: it is reported when it is asked for, as before.
+  for (const auto& file : files)
+    if (Files::instance().exists(file)) laterTextures.push_back(cache.add(file));
 }
 
 void NumberPlayScene::createBackground() {

@@ -64,6 +64,8 @@ class NumberPlayScene : public AdsScene {
   // The markers' opening animation; calls createDotStep() 2 s after it starts.
   void createDotGuide();
   virtual void createDotStep();
+  // Decodes, at the build, the pictures the play shows only later.
+  void decodeLaterPictures();
 
   // Navigation: the back button and the three mode buttons.
   void goToMenuNumber();
@@ -150,6 +152,9 @@ class NumberPlayScene : public AdsScene {
   bool mode2Enabled = false;
   bool mode3Enabled = false;
   engine::Ptr<engine::Sprite> guideHand;
+  // The pictures that appear only later in the play (the stroke markers, the guide hand, the done sparkle),
+  // decoded while the scene is built so that no frame of the play waits for a decoder.
+  std::vector<engine::Ptr<engine::Texture>> laterTextures;
   bool guideSeen = false;
   std::string themeName;
   engine::Ptr<engine::Button> backButton;

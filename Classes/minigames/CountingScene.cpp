@@ -52,6 +52,7 @@ bool CountingScene::init() {
   direction = 1;
   initAdsScene();
   audio = AudioManager::getInstance();
+  audio->prepareEffects({"tornado"}, "sounds");
   count = 0;
   visibleSize = Director::instance().visibleSize();
   addBackground();

@@ -57,6 +57,7 @@ SelectAnswerScene::~SelectAnswerScene() {
 bool SelectAnswerScene::init() {
   initAdsScene();
   audio = AudioManager::getInstance();
+  audio->prepareEffects({"applause", "wrong", "baloonPop"}, "sounds");
   const float H = visibleSize().height;
   gap = float(gameManager->getGapValue());
   margin = H > kTallScreen ? 2 * gap : gap;

@@ -238,6 +238,11 @@ void MenuNumberGame::update(float dt) {
   if (inputEnabled) Lib::index_page_number_game = std::max(0, pageView->currentPageIndex());
 }
 
+void MenuNumberGame::onEnterTransitionDidFinish() {
+  Scene::onEnterTransitionDidFinish();
+  Lib::clearCacheFirst();
+}
+
 void MenuNumberGame::updateScene(float) {
   if (!inputEnabled) return;
   currentPage = std::max(0, pageView->currentPageIndex());

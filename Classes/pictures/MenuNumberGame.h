@@ -13,7 +13,8 @@
 // The picture menu: the thirty pictures four to a page on a paged view, each a wooden note with its line art and
 // ten slots for the stickers it has won. A tap opens the picture game on that picture. Entered right after a
 // sticker was won, the menu pops the new sticker up in the middle and flies it into its slot. An engine scene of
-// its own: it hears no advertising event and keeps its textures when it leaves.
+// its own: it hears no advertising event. Once the scene before it has gone, the textures only that one used are
+// let go.
 class MenuNumberGame : public engine::Scene {
  public:
   static constexpr int kPerPage = 4;
@@ -24,6 +25,7 @@ class MenuNumberGame : public engine::Scene {
   ~MenuNumberGame() override;
   bool init();
   void update(float dt) override;
+  void onEnterTransitionDidFinish() override;
 
   void onButtonChosenNumberClicked(engine::Widget* sender, engine::TouchEventType type);
   void goToNumberGame();

@@ -165,6 +165,13 @@ Bytes Image::rgba() const {
   return out;
 }
 
+Bytes Image::takeRgba() {
+  Bytes out = bytesPerPixel_ == 4 ? std::move(pixels_) : rgba();
+  Bytes().swap(pixels_);
+  width_ = height_ = 0;
+  return out;
+}
+
 bool Image::savePng(const std::string& path) const {
   Bytes data = rgba();
   SDL_Surface* s =

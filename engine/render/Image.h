@@ -31,6 +31,9 @@ class Image : public Ref {
   Color4B pixel(int x, int y) const;
   // Always 4 bytes a pixel.
   Bytes rgba() const;
+  // The same, moved out when the pixels already are RGBA: the image is left empty. For a picture decoded only to be
+  // uploaded, which then needs no second copy of its pixels.
+  Bytes takeRgba();
   bool savePng(const std::string& path) const;
 
  private:

@@ -6,10 +6,13 @@ namespace engine {
 
 namespace {
 bool contextCurrent = false;
-}
+size_t pixelBytes = 0;
+}  // namespace
 
 bool gl::hasContext() { return contextCurrent; }
 void gl::setHasContext(bool on) { contextCurrent = on; }
+
+size_t Texture::bytesAlive() { return pixelBytes; }
 
 Ptr<Texture> Texture::create(const Image& image) { return fromRgba(image.width(), image.height(), image.rgba()); }
 
@@ -19,6 +22,7 @@ Ptr<Texture> Texture::fromRgba(int width, int height, Bytes rgba) {
   t->width_ = width;
   t->height_ = height;
   t->pending_ = std::move(rgba);
+  pixelBytes += t->pending_.size();
   premultiply(t->pending_);
   if (gl::hasContext()) t->upload();
   return t;
@@ -44,6 +48,7 @@ Ptr<Texture> Texture::createTarget(int width, int height) {
   t->height_ = height;
   t->target_ = true;
   t->pending_.assign(size_t(width) * height * 4, 0);
+  pixelBytes += t->pending_.size();
   if (gl::hasContext() && !t->makeFramebuffer()) return nullptr;
   return t;
 }
@@ -74,6 +79,7 @@ bool Texture::makeFramebuffer() {
 }
 
 Texture::~Texture() {
+  pixelBytes -= size_t(width_) * size_t(height_) * 4;
   if (!gl::hasContext()) return;  // the context took its objects with it
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);

@@ -23,6 +23,9 @@ class Texture : public Ref {
   static Ptr<Texture> createTarget(int width, int height);
   ~Texture() override;
 
+  // Bytes of pixels held by every texture alive, on the card or waiting for it (mipmaps not counted).
+  static size_t bytesAlive();
+
   int width() const { return width_; }
   int height() const { return height_; }
   Size size() const { return {float(width_), float(height_)}; }

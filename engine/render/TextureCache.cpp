@@ -25,11 +25,14 @@ Ptr<Texture> TextureCache::add(const std::string& path) {
   }
   auto image = Image::decode(*bytes, path);
   if (!image) return nullptr;
-  return add(path, *image);
+  bytes.reset();  // the file of an atlas is megabytes: gone before its pixels are sent
+  const int width = image->width(), height = image->height();
+  return keep(path, Texture::fromRgba(width, height, image->takeRgba()));
 }
 
-Ptr<Texture> TextureCache::add(const std::string& key, const Image& image) {
-  auto texture = Texture::create(image);
+Ptr<Texture> TextureCache::add(const std::string& key, const Image& image) { return keep(key, Texture::create(image)); }
+
+Ptr<Texture> TextureCache::keep(const std::string& key, Ptr<Texture> texture) {
   if (!texture) return nullptr;
   texture->setPath(key);
   textures_[key] = texture;

@@ -22,8 +22,12 @@ class TextureCache {
   void removeUnused();
   void removeAll();
   size_t count() const { return textures_.size(); }
+  // Every texture held, by name in order.
+  const std::map<std::string, Ptr<Texture>>& textures() const { return textures_; }
 
  private:
+  Ptr<Texture> keep(const std::string& key, Ptr<Texture> texture);
+
   std::map<std::string, Ptr<Texture>> textures_;
 };
 

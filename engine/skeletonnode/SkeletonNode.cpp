@@ -26,6 +26,16 @@ Ptr<SkeletonData> loadData(const std::string& json, float scale) {
   return entry;
 }
 
+}  // namespace
+
+void SkeletonNode::releaseUnusedData() {
+  auto& cache = dataCache();
+  for (auto it = cache.begin(); it != cache.end();)
+    it = !it->second || it->second->referenceCount() == 1 ? cache.erase(it) : std::next(it);
+}
+
+namespace {
+
 std::shared_ptr<SpriteFrameCache> loadAtlas(const std::string& atlas) {
   static std::map<std::string, std::weak_ptr<SpriteFrameCache>> cache;
   if (auto existing = cache[atlas].lock()) return existing;

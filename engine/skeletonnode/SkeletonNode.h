@@ -18,6 +18,9 @@ class SkeletonNode : public Node {
   // The skeleton's JSON and its atlas (a property list of frames); scale multiplies every length.
   // nullptr, with one missing line, when either cannot be read.
   static Ptr<SkeletonNode> create(const std::string& json, const std::string& atlas, float scale = 1);
+  // Lets go of the skeleton data that no node uses any more (read again from its file when next asked for): a scene
+  // change calls it, so that the data of scenes left behind does not pile up.
+  static void releaseUnusedData();
 
   Ptr<TrackEntry> setAnimation(int track, const std::string& name, bool loop);
   Ptr<TrackEntry> addAnimation(int track, const std::string& name, bool loop, float delay);

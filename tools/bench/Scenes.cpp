@@ -24,6 +24,8 @@ using playtest::Playtest;
 
 namespace {
 
+double buildProcessorMs = 0;
+
 // The fade between scenes lasts 0.5 s.
 constexpr double kSettle = 0.7;
 
@@ -164,12 +166,17 @@ double openDigitPlay(Playtest& game) {
   MenuChooseNumberScene* menu = running<MenuChooseNumberScene>();
   if (!menu) return -1;
   tap(game, centre(menu->digitButton(3)));
-  double longest = 0;
+  double longest = 0, longestProcessor = 0;
   for (int i = 0; i < 5 * 60 && !running<AutoActionNumberScene>(); ++i) {
     const auto start = Clock::now();
+    const double processor = threadMilliseconds();
     game.frame();
-    longest = std::max(longest, millisecondsSince(start));
+    if (millisecondsSince(start) > longest) {
+      longest = millisecondsSince(start);
+      longestProcessor = threadMilliseconds() - processor;
+    }
   }
+  buildProcessorMs = longestProcessor;
   game.wait(kSettle);
   return running<AutoActionNumberScene>() ? longest : -1;
 }
@@ -199,9 +206,13 @@ double switchTo(SceneType type) {
   auto* scenes = SceneManager::getInstance();
   if (!scenes->hasFactory(type)) return -1;
   const auto start = Clock::now();
+  const double processor = threadMilliseconds();
   scenes->runSceneWithType(type, 0);
+  buildProcessorMs = threadMilliseconds() - processor;
   return millisecondsSince(start);
 }
+
+double lastBuildProcessorMs() { return buildProcessorMs; }
 
 std::vector<Scenario> scenarios() {
   auto plain = [](SceneType type) { return [type](Playtest& game) { return openAndSettle(game, type); }; };

@@ -28,4 +28,7 @@ std::vector<Scenario> scenarios();
 // set up inside it), or -1 when the game has no such scene.
 double switchTo(SceneType type);
 
+// The processor milliseconds of the build that the last `open` timed (of its switch, or of its longest frame).
+double lastBuildProcessorMs();
+
 }  // namespace bench

@@ -4,7 +4,9 @@
 // memory over many scene changes.
 //
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/bench [--frames 300] [--changes 200] [--only NAME] [--shots
-//   DIR]
+//   DIR] [--textures 1]
+//
+// --textures 1 lists, after each scene, the textures the cache holds (to standard error).
 //
 // Game logic is the frame without its drawing (touches, actions, physics, skeletons, the audio bookkeeping); a
 // drawn frame is the scene drawn into the window, waited for until the graphics library has finished it.
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,7 @@
 #include "render/GraphicsContext.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "scene/Director.h"
 
 namespace {
@@ -48,7 +52,20 @@ struct Settings {
   int changes = 200;
   int launches = 5;
   std::string only, shots;
+  bool textures = false;
 };
+
+// The textures the cache holds, largest first, to standard error: what a scene keeps in memory.
+void listTextures(const std::string& scene) {
+  std::vector<std::pair<size_t, std::string>> held;
+  for (const auto& [name, texture] : engine::TextureCache::instance().textures())
+    held.emplace_back(
+        size_t(texture->width()) * size_t(texture->height()) * 4,
+        fmt::format("{} {}x{} (held {}x)", name, texture->width(), texture->height(), texture->referenceCount() - 1));
+  std::sort(held.rbegin(), held.rend());
+  fmt::print(stderr, "textures after {}:\n", scene);
+  for (const auto& [bytes, what] : held) fmt::print(stderr, "  {:6.1f} MB  {}\n", double(bytes) / 1048576.0, what);
+}
 
 // Waits until the graphics library has finished everything sent: reading a pixel back cannot happen sooner.
 void finish(engine::Renderer& renderer) { renderer.readPixels(0, 0, 1, 1); }
@@ -157,9 +174,10 @@ Launch launch(const std::string& what, int times) {
 
 struct Row {
   std::string name;
-  Samples draw, logic;
-  double buildMs = NAN, enterMs = NAN, residentMb = NAN;
+  Samples draw, logic, logicCpu;
+  double buildMs = NAN, buildCpuMs = NAN, enterMs = NAN, residentMb = NAN;
   double yardMs = NAN;  // the yardstick's median beside this row
+  double textureMb = NAN;
   std::string note;
 };
 
@@ -167,17 +185,18 @@ void printRow(const Row& r) {
   auto number = [](double v, int decimals) {
     return std::isnan(v) ? std::string("-") : fmt::format("{:.{}f}", v, decimals);
   };
-  fmt::print("{:<16} {:>7} {:>7} {:>6} {:>6} {:>7} {:>7} {:>7} {:>7} {:>6}  {}\n", r.name, number(r.draw.median(), 2),
-             number(r.draw.p99(), 2), number(r.yardMs, 2), number(r.draw.median() / r.yardMs, 2),
-             number(r.logic.median(), 3), number(r.logic.p99(), 3), number(r.buildMs, 1), number(r.enterMs, 1),
-             number(r.residentMb, 0), r.note);
+  fmt::print("{:<16} {:>7} {:>7} {:>6} {:>6} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>6} {:>6}  {}\n", r.name,
+             number(r.draw.median(), 2), number(r.draw.p99(), 2), number(r.yardMs, 2),
+             number(r.draw.median() / r.yardMs, 2), number(r.logic.median(), 3), number(r.logic.p99(), 3),
+             number(r.logic.max(), 3), number(r.logicCpu.max(), 3), number(r.buildMs, 1), number(r.buildCpuMs, 1),
+             number(r.enterMs, 1), number(r.residentMb, 0), number(r.textureMb, 0), r.note);
 }
 
 void printHeader() {
-  fmt::print("{:<16} {:>7} {:>7} {:>6} {:>6} {:>7} {:>7} {:>7} {:>7} {:>6}\n", "scene", "draw", "draw", "yard",
-             "x yard", "logic", "logic", "build", "enter", "RSS");
-  fmt::print("{:<16} {:>7} {:>7} {:>6} {:>6} {:>7} {:>7} {:>7} {:>7} {:>6}\n", "", "median", "p99", "median", "median",
-             "median", "p99", "ms", "max ms", "MB");
+  fmt::print("{:<16} {:>7} {:>7} {:>6} {:>6} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>6} {:>6}\n", "scene", "draw",
+             "draw", "yard", "x yard", "logic", "logic", "logic", "logic", "build", "build", "enter", "RSS", "tex");
+  fmt::print("{:<16} {:>7} {:>7} {:>6} {:>6} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>6} {:>6}\n", "", "median",
+             "p99", "median", "median", "median", "p99", "max", "cpu max", "ms", "cpu ms", "max ms", "MB", "MB");
 }
 
 // The frames of play of one scene: its logic and its drawing timed apart. Stops early if the scene leaves.
@@ -185,8 +204,10 @@ void measure(Playtest& game, engine::Renderer& renderer, const bench::Scenario& 
   const std::string scene = game.scene();
   for (int i = 0; i < frames; ++i) {
     const auto start = Clock::now();
+    const double processor = bench::threadMilliseconds();
     scenario.play(game, i);
     row.logic.add(millisecondsSince(start));
+    row.logicCpu.add(bench::threadMilliseconds() - processor);
     const auto drawStart = Clock::now();
     drawScene(renderer);
     row.draw.add(millisecondsSince(drawStart));
@@ -198,6 +219,7 @@ void measure(Playtest& game, engine::Renderer& renderer, const bench::Scenario& 
   // A finger the play left down would keep the next scene from being touched.
   game.cancel(0, 0);
   row.residentMb = bench::residentMegabytes();
+  row.textureMb = double(engine::Texture::bytesAlive()) / (1024.0 * 1024.0);
 }
 
 // Opens a scene (the switch timed as its build) and plays it.
@@ -217,6 +239,7 @@ Row runScenario(Playtest& game, engine::Renderer& renderer, const bench::Scenari
     return row;
   }
   row.buildMs = built;
+  row.buildCpuMs = bench::lastBuildProcessorMs();
   drawScene(renderer);
   row.yardMs = yardstick.time(renderer, 60).median();
   measure(game, renderer, scenario, frames, row);
@@ -270,6 +293,7 @@ Settings parse(int argc, char** argv) {
     if (key == "--launches") s.launches = std::max(1, std::atoi(value.c_str()));
     if (key == "--only") s.only = value;
     if (key == "--shots") s.shots = value;
+    if (key == "--textures") s.textures = value != "0";
   }
   return s;
 }
@@ -283,7 +307,7 @@ int main(int argc, char** argv) {
   spdlog::set_default_logger(spdlog::stderr_color_mt("bench"));
   if (argc == 4 && std::strcmp(argv[1], "--launch") == 0) return launchChild(argv[2], std::atoi(argv[3]));
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || argc % 2 == 0)) {
-    std::puts("usage: bench [--frames 300] [--changes 200] [--launches 5] [--only SCENE] [--shots DIR]");
+    std::puts("usage: bench [--frames 300] [--changes 200] [--launches 5] [--only SCENE] [--shots DIR] [--textures 1]");
     return argc % 2 == 0 ? 1 : 0;
   }
   const Settings settings = parse(argc, argv);
@@ -316,6 +340,7 @@ int main(int argc, char** argv) {
     Row row = runScenario(game, renderer, scenario, settings.frames, yardstick);
     // The screen as it was measured, to be looked at.
     if (!settings.shots.empty() && !std::isnan(row.buildMs)) game.shot(settings.shots + "/" + scenario.name + ".png");
+    if (settings.textures) listTextures(scenario.name);
     rows.push_back(row);
   }
   // The enter column: each scene faded into again, from the title screen.

@@ -87,9 +87,7 @@ struct Playthrough : testing::TestWithParam<Picture> {
     const std::string resources = NUMBER_RESOURCES;
     // The menu shows every picture's line art, so the whole set must be baked.
     std::vector<std::string> files{"images/spine/" + item + ".json", "images/background_item/" + item + ".png"};
-    for (const std::string& name : itemNames)
-      for (const char* folder : {"images/image_line/", "images/image_line_menu/"})
-        files.push_back(folder + name + "_LINE.png");
+    for (const std::string& name : itemNames) files.push_back("images/image_line/" + name + "_LINE.png");
     for (const std::string& file : files)
       if (!std::filesystem::exists(resources + file)) GTEST_SKIP() << "not baked yet: " << file;
     auto options = Playtest::options();

@@ -143,7 +143,6 @@ struct PicturesStage : SceneStage {
     for (const auto& [name, size] : pictures) writePicture(res / name, size.first, size.second);
     for (const auto& item : itemNames) {
       writePicture(res / ("images/image_line/" + item + "_LINE.png"), 20, 20);
-      writePicture(res / ("images/image_line_menu/" + item + "_LINE.png"), 10, 10);
       writeSkeleton(res, item);
     }
     writeSkeleton(res, "guide_anim");

@@ -106,13 +106,16 @@ TEST_F(SpriteTest, ThousandSpritesOfOneTextureAreOneDrawCall) {
 }
 
 TEST_F(SpriteTest, TheCacheDropsOnlyTexturesNobodyHolds) {
+  const size_t before = Texture::bytesAlive();
   auto kept = Sprite::create(picture("a.png", 4, 4, kRed));
-  Sprite::create(picture("b.png", 4, 4, kRed));
+  Sprite::create(picture("b.png", 4, 8, kRed));
   EXPECT_EQ(TextureCache::instance().count(), 2u);
+  EXPECT_EQ(Texture::bytesAlive(), before + 4 * 4 * 4 + 4 * 8 * 4);
   EXPECT_EQ(TextureCache::instance().add("a.png").get(), kept->texture());
   TextureCache::instance().removeUnused();
   EXPECT_EQ(TextureCache::instance().count(), 1u);
   EXPECT_NE(TextureCache::instance().find("a.png"), nullptr);
+  EXPECT_EQ(Texture::bytesAlive(), before + 4 * 4 * 4);  // the dropped texture's pixels are counted off
 }
 
 TEST_F(SpriteTest, MissingOrGarbledPicturesLogOnceAndGiveEmptySprites) {
@@ -174,6 +177,12 @@ TEST_F(SpriteTest, ImagesDecodeToRawBytesRowsFromTheTop) {
   EXPECT_EQ(image->bytesPerPixel(), 4);
   EXPECT_EQ(image->dataLength(), 16u);
   EXPECT_EQ(image->pixels(), px);  // straight alpha, exactly as written
+  // Taken for a texture: the same bytes, and the image is left empty; RGB gains an opaque alpha.
+  EXPECT_EQ(image->takeRgba(), px);
+  EXPECT_EQ(image->dataLength(), 0u);
+  EXPECT_EQ(image->width(), 0);
+  auto rgb = Image::fromPixels(1, 2, 3, {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(rgb->takeRgba(), (Bytes{1, 2, 3, 255, 4, 5, 6, 255}));
 }
 
 }  // namespace engine::test
