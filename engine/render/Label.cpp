@@ -113,11 +113,6 @@ void Label::setAlignment(Align a) {
   layout();
 }
 
-void Label::setMaxLineWidth(float w) {
-  maxLineWidth_ = w;
-  layout();
-}
-
 Sprite* Label::letter(int index) const {
   return index >= 0 && index < int(letters_.size()) ? letters_[size_t(index)].get() : nullptr;
 }

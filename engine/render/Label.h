@@ -52,7 +52,6 @@ class Label : public Node {
   const std::string& string() const { return text_; }
   void setAlignment(Align a);
   Align alignment() const { return align_; }
-  void setMaxLineWidth(float w);
   float maxLineWidth() const { return maxLineWidth_; }
   BitmapFont* font() const { return font_.get(); }
 

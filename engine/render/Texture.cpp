@@ -86,23 +86,6 @@ Texture::~Texture() {
   if (name_) glDeleteTextures(1, &name_);
 }
 
-void Texture::generateMipmaps() {
-  mipmaps_ = true;
-  if (name_) {
-    glBindTexture(GL_TEXTURE_2D, name_);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    applyFilter();
-  }
-}
-
-void Texture::setAntiAlias(bool on) {
-  antiAlias_ = on;
-  if (name_) {
-    glBindTexture(GL_TEXTURE_2D, name_);
-    applyFilter();
-  }
-}
-
 uint32_t Texture::glName() const {
   if (!name_ && gl::hasContext()) upload();
   return name_;
@@ -115,16 +98,9 @@ void Texture::upload() const {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pending_.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
-  applyFilter();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   Bytes().swap(pending_);
-}
-
-void Texture::applyFilter() const {
-  GLint mag = antiAlias_ ? GL_LINEAR : GL_NEAREST;
-  GLint min = mipmaps_ ? (antiAlias_ ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
 }
 
 }  // namespace engine

@@ -30,12 +30,6 @@ class Texture : public Ref {
   int height() const { return height_; }
   Size size() const { return {float(width_), float(height_)}; }
 
-  // Mipmaps are made at upload (or at once if already uploaded) and used when the texture is drawn smaller.
-  void generateMipmaps();
-  bool hasMipmaps() const { return mipmaps_; }
-  // Linear filtering (default) or nearest.
-  void setAntiAlias(bool on);
-
   // The graphics library's name for the texture, uploading it first; 0 without a graphics context.
   uint32_t glName() const;
   // The frame buffer of a target texture (made at first use); 0 for other textures or without a context.
@@ -45,14 +39,13 @@ class Texture : public Ref {
 
  private:
   void upload() const;
-  void applyFilter() const;
   bool makeFramebuffer();
 
   int width_ = 0, height_ = 0;
   mutable Bytes pending_;  // premultiplied pixels waiting for upload
   mutable uint32_t name_ = 0;
   uint32_t framebuffer_ = 0, depthStencil_ = 0;
-  bool mipmaps_ = false, antiAlias_ = true, target_ = false;
+  bool target_ = false;
   std::string path_;
 };
 

@@ -23,7 +23,6 @@ class Director {
   void setVisibleSize(Size size) { visibleSize_ = size; }
   Size visibleSize() const { return visibleSize_; }
   Vec2 visibleOrigin() const { return visibleOrigin_; }
-  void setVisibleOrigin(Vec2 origin) { visibleOrigin_ = origin; }
   Rect safeArea() const { return safeArea_.size.width > 0 ? safeArea_ : Rect{visibleOrigin_, visibleSize_}; }
   void setSafeArea(Rect area) { safeArea_ = area; }
   float dpi() const { return dpi_; }

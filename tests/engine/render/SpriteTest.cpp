@@ -141,34 +141,6 @@ TEST_F(SpriteTest, MissingOrGarbledPicturesLogOnceAndGiveEmptySprites) {
   EXPECT_EQ(missing, std::vector<std::string>{"no-frame.png"});
 }
 
-TEST_F(SpriteTest, MipmapsAverageAPictureDrawnSmall) {
-  // A one-pixel checkerboard 40 wide drawn 8 wide: each screen pixel's centre falls on one texel's centre, so
-  // without mipmaps it shows that texel, black or white; with them it shows the average, grey.
-  Bytes px;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) {
-      uint8_t v = (x + y) % 2 ? 255 : 0;
-      px.insert(px.end(), {v, v, v, 255});
-    }
-  std::string file = picture("checks.png", *Image::fromPixels(40, 40, 4, px));
-  for (bool mipmaps : {false, true}) {
-    TextureCache::instance().removeAll();
-    auto sprite = Sprite::create(file);
-    if (mipmaps) sprite->texture()->generateMipmaps();
-    EXPECT_EQ(sprite->texture()->hasMipmaps(), mipmaps);
-    sprite->setScale(0.2f);
-    sprite->setAnchor({0, 0});
-    sprite->setPosition(50, 50);
-    stage()->removeAllChildren();
-    stage()->addChild(sprite);
-    auto image = frame();
-    int far = 0;
-    for (int y = 51; y < 57; ++y)
-      for (int x = 51; x < 57; ++x) far += std::abs(at(*image, x, y).r - 128) > 90;
-    EXPECT_EQ(far, mipmaps ? 0 : 36) << "mipmaps " << mipmaps;
-  }
-}
-
 TEST_F(SpriteTest, ImagesDecodeToRawBytesRowsFromTheTop) {
   Bytes px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 255};
   picture("four.png", *Image::fromPixels(2, 2, 4, px));
