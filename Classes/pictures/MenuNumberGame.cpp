@@ -14,6 +14,7 @@
 #include "core/Clock.h"
 #include "pictures/StickerBook.h"
 #include "render/ParticleSystem.h"
+#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "ui/Layout.h"
 
@@ -167,6 +168,10 @@ void MenuNumberGame::addPages() {
   pageView->setAnchor({0.5f, 0.5f});
   pageView->setPosition(w.width * 0.5f, w.height * 0.5f);
   pageView->addEventListener([this](PageView* sender, PageView::EventType type) { pageViewEvent(sender, type); });
+  // Thirty line arts are most of the menu's build: decoded side by side first, the buttons then find them.
+  std::vector<std::string> lineArts;
+  for (const auto& item : itemNames) lineArts.push_back(fmt::format("images/image_line/{}_LINE.png", item));
+  TextureCache::instance().addAll(lineArts);
   for (int i = 0; i < pageCount; ++i) {
     auto page = Layout::create();
     page->setContentSize(w);

@@ -100,13 +100,19 @@ struct PngReader {
 
 }  // namespace
 
+Ptr<Image> Image::decodePng(const Bytes& encoded) {
+  if (encoded.empty()) return nullptr;
+  if (auto png = std::make_unique<PngReader>(encoded); png->decode())
+    return fromPixels(png->width, png->height, png->bytesPerPixel, std::move(png->pixels));
+  return nullptr;
+}
+
 Ptr<Image> Image::decode(const Bytes& encoded, const std::string& name) {
   if (encoded.empty()) {
     log::missing(name, "empty image file");
     return nullptr;
   }
-  if (auto png = std::make_unique<PngReader>(encoded); png->decode())
-    return fromPixels(png->width, png->height, png->bytesPerPixel, std::move(png->pixels));
+  if (auto image = decodePng(encoded)) return image;
   SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), int(encoded.size()));
   SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!surface) {

@@ -16,6 +16,8 @@ class Image : public Ref {
   static Ptr<Image> create(const std::string& name);
   // From encoded bytes (PNG, JPEG...); `name` is only for the log.
   static Ptr<Image> decode(const Bytes& encoded, const std::string& name);
+  // A PNG only, logging nothing: nullptr when the bytes are not a readable PNG. Safe on any thread.
+  static Ptr<Image> decodePng(const Bytes& encoded);
   // From raw pixels.
   static Ptr<Image> fromPixels(int width, int height, int bytesPerPixel, Bytes pixels);
 

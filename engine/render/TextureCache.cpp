@@ -1,5 +1,9 @@
 #include "render/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "core/Log.h"
 #include "render/AtlasCipher.h"
 
@@ -9,6 +13,22 @@ TextureCache& TextureCache::instance() {
   static TextureCache cache;
   return cache;
 }
+
+namespace {
+
+// A PNG file's pixels, read and decoded without a word to the log: nullptr for anything else.
+Ptr<Image> decodeQuietly(const std::string& path) {
+  auto bytes = Files::instance().read(path, false);
+  if (!bytes) return nullptr;
+  if (atlas::isEncrypted(*bytes)) {
+    auto plain = atlas::decrypt(*bytes);
+    if (!plain) return nullptr;
+    bytes = std::move(plain);
+  }
+  return Image::decodePng(*bytes);
+}
+
+}  // namespace
 
 Ptr<Texture> TextureCache::add(const std::string& path) {
   if (path.empty()) return nullptr;
@@ -26,8 +46,30 @@ Ptr<Texture> TextureCache::add(const std::string& path) {
   auto image = Image::decode(*bytes, path);
   if (!image) return nullptr;
   bytes.reset();  // the file of an atlas is megabytes: gone before its pixels are sent
-  const int width = image->width(), height = image->height();
-  return keep(path, Texture::fromRgba(width, height, image->takeRgba()));
+  return keepDecoded(path, *image);
+}
+
+Ptr<Texture> TextureCache::keepDecoded(const std::string& path, Image& image) {
+  const int width = image.width(), height = image.height();
+  return keep(path, Texture::fromRgba(width, height, image.takeRgba()));
+}
+
+void TextureCache::addAll(const std::vector<std::string>& paths) {
+  std::vector<std::string> wanted;
+  for (const auto& path : paths)
+    if (!path.empty() && !textures_.count(path) && std::find(wanted.begin(), wanted.end(), path) == wanted.end())
+      wanted.push_back(path);
+  std::vector<Ptr<Image>> images(wanted.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < wanted.size();) images[i] = decodeQuietly(wanted[i]);
+  };
+  const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), wanted.size());
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (auto& thread : threads) thread.join();
+  for (size_t i = 0; i < wanted.size(); ++i) images[i] ? keepDecoded(wanted[i], *images[i]) : add(wanted[i]);
 }
 
 Ptr<Texture> TextureCache::add(const std::string& key, const Image& image) { return keep(key, Texture::create(image)); }

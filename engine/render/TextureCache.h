@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "render/Texture.h"
 
@@ -17,6 +18,9 @@ class TextureCache {
   // the file is missing or unreadable.
   Ptr<Texture> add(const std::string& path);
   Ptr<Texture> add(const std::string& key, const Image& image);
+  // Adds many image files at once, decoding the PNGs side by side on every core; what cannot be read that way goes
+  // through add() one by one, and reports as add() does.
+  void addAll(const std::vector<std::string>& paths);
   Texture* find(const std::string& path) const;
   void remove(const std::string& path);
   void removeUnused();
@@ -27,6 +31,8 @@ class TextureCache {
 
  private:
   Ptr<Texture> keep(const std::string& key, Ptr<Texture> texture);
+  // Moves the decoded pixels into a new texture.
+  Ptr<Texture> keepDecoded(const std::string& path, Image& image);
 
   std::map<std::string, Ptr<Texture>> textures_;
 };

@@ -118,6 +118,31 @@ TEST_F(SpriteTest, TheCacheDropsOnlyTexturesNobodyHolds) {
   EXPECT_EQ(Texture::bytesAlive(), before + 4 * 4 * 4);  // the dropped texture's pixels are counted off
 }
 
+TEST_F(SpriteTest, ManyPicturesAddedAtOnceAreTheSameAsOneByOneAndOnlyTheBadOnesReport) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i)
+    files.push_back(picture("many/" + std::to_string(i) + ".png", 3 + i, 5, Color4B{uint8_t(20 * i), 0, 0, 255}));
+  write("many/garbled.png", std::string("\x89PNG\r\n\x1a\nnot really"));
+  files.push_back("many/garbled.png");
+  files.push_back("many/absent.png");
+  files.push_back(files[0]);  // twice in the list, once in the cache
+  missing.clear();
+  TextureCache::instance().addAll(files);
+  EXPECT_EQ(TextureCache::instance().count(), 12u);
+  EXPECT_EQ(missing, (std::vector<std::string>{"many/garbled.png", "many/absent.png"}));
+  for (int i = 0; i < 12; ++i) {
+    Texture* texture = TextureCache::instance().find(files[size_t(i)]);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 3 + i);
+  }
+  // Drawn, the eighth shows its own colour.
+  auto sprite = Sprite::create(files[7]);
+  sprite->setAnchor({0, 0});
+  sprite->setPosition(10, 10);
+  stage()->addChild(sprite);
+  EXPECT_EQ(at(*frame(), 11, 11).r, 140);
+}
+
 TEST_F(SpriteTest, MissingOrGarbledPicturesLogOnceAndGiveEmptySprites) {
   write("garbled.png", std::string("\x89PNG\r\n\x1a\nnot really"));
   std::string truncated;
