@@ -44,8 +44,8 @@ bool AudioManager::preloadSound(const std::vector<std::string>& names, const std
 
 void AudioManager::prepareEffects(const std::vector<std::string>& names, const std::string& folder) {
   for (const auto& name : names)
-    if (engine::Files::instance().exists(effectPath(folder, name)))
-      AudioPlayer::instance().preload(effectPath(folder, name));
+    if (const std::string path = effectPath(folder, name); engine::Files::instance().exists(path))
+      AudioPlayer::instance().preload(path);
 }
 
 bool AudioManager::preloadNumberEffect(const std::string& key) {

@@ -25,6 +25,9 @@ namespace {
 // The note's own space: slot 0 of each row, and the gap between slots.
 constexpr float kSlotX = 73, kUpperRowY = 125, kLowerRowY = 79, kSlotGap = 3;
 
+// The line art a note shows.
+std::string lineArtFile(const std::string& item) { return fmt::format("images/image_line/{}_LINE.png", item); }
+
 Ptr<Button> imageButton(const std::string& image) {
   auto button = Button::create(image);
   button->setTouchEnabled(true);
@@ -170,7 +173,7 @@ void MenuNumberGame::addPages() {
   pageView->addEventListener([this](PageView* sender, PageView::EventType type) { pageViewEvent(sender, type); });
   // Thirty line arts are most of the menu's build: decoded side by side first, the buttons then find them.
   std::vector<std::string> lineArts;
-  for (const auto& item : itemNames) lineArts.push_back(fmt::format("images/image_line/{}_LINE.png", item));
+  for (const auto& item : itemNames) lineArts.push_back(lineArtFile(item));
   TextureCache::instance().addAll(lineArts);
   for (int i = 0; i < pageCount; ++i) {
     auto page = Layout::create();
@@ -198,7 +201,7 @@ Ptr<Button> MenuNumberGame::createPictureButton(int picture) {
   button->addTouchEventListener(
       [this](Widget* sender, TouchEventType type) { onButtonChosenNumberClicked(sender, type); });
   const Size note = button->contentSize();
-  auto line = Sprite::create(fmt::format("images/image_line/{}_LINE.png", item));
+  auto line = Sprite::create(lineArtFile(item));
   line->setPosition(note.width * 0.5f, note.height * 0.5f + 30);
   line->setScale(lineArtScale(item));
   button->addChild(line);

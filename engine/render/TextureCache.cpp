@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "core/Log.h"
@@ -16,16 +17,20 @@ TextureCache& TextureCache::instance() {
 
 namespace {
 
+// An image file's bytes, opened when it is a sealed atlas; nothing when it cannot be read or opened, which is
+// reported when `report` is set.
+std::optional<Bytes> readPlain(const std::string& path, bool report) {
+  auto bytes = Files::instance().read(path, report);
+  if (!bytes || !atlas::isEncrypted(*bytes)) return bytes;
+  auto plain = atlas::decrypt(*bytes);
+  if (!plain && report) log::missing(path, "cannot be decrypted with the atlas key");
+  return plain;
+}
+
 // A PNG file's pixels, read and decoded without a word to the log: nullptr for anything else.
 Ptr<Image> decodeQuietly(const std::string& path) {
-  auto bytes = Files::instance().read(path, false);
-  if (!bytes) return nullptr;
-  if (atlas::isEncrypted(*bytes)) {
-    auto plain = atlas::decrypt(*bytes);
-    if (!plain) return nullptr;
-    bytes = std::move(plain);
-  }
-  return Image::decodePng(*bytes);
+  auto bytes = readPlain(path, false);
+  return bytes ? Image::decodePng(*bytes) : nullptr;
 }
 
 }  // namespace
@@ -33,16 +38,8 @@ Ptr<Image> decodeQuietly(const std::string& path) {
 Ptr<Texture> TextureCache::add(const std::string& path) {
   if (path.empty()) return nullptr;
   if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-  auto bytes = Files::instance().read(path);
+  auto bytes = readPlain(path, true);
   if (!bytes) return nullptr;
-  if (atlas::isEncrypted(*bytes)) {
-    auto plain = atlas::decrypt(*bytes);
-    if (!plain) {
-      log::missing(path, "cannot be decrypted with the atlas key");
-      return nullptr;
-    }
-    bytes = std::move(plain);
-  }
   auto image = Image::decode(*bytes, path);
   if (!image) return nullptr;
   bytes.reset();  // the file of an atlas is megabytes: gone before its pixels are sent

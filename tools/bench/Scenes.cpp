@@ -171,8 +171,8 @@ double openDigitPlay(Playtest& game) {
     const auto start = Clock::now();
     const double processor = threadMilliseconds();
     game.frame();
-    if (millisecondsSince(start) > longest) {
-      longest = millisecondsSince(start);
+    if (const double took = millisecondsSince(start); took > longest) {
+      longest = took;
       longestProcessor = threadMilliseconds() - processor;
     }
   }

@@ -24,6 +24,7 @@
 #include "pictures/PictureTable.h"
 #include "pictures/PopupDoneStageNumberTracing.h"
 #include "pictures/StickerBook.h"
+#include "playtest/Finale.h"
 #include "scene/Director.h"
 #include "skeletonnode/SkeletonNode.h"
 
@@ -158,15 +159,6 @@ bool playPicture(Recorder& r, int picture) {
 
 // --- The three plays of a digit ---
 
-double finaleTime(int digit, const std::string& theme) {
-  if (theme == "flower") return 0.5 * DigitTheme::flowerCountOf(digit) + 6;
-  if (theme == "egg") {
-    auto eggs = DigitTheme::eggCountsOf(digit);
-    return 0.25 * (eggs[0] + eggs[1] + eggs[2]) + 6;
-  }
-  return 8;
-}
-
 // The buttons of plays 2 and 3 open exactly when the store says an earlier play is done.
 bool unlocksShown(Recorder& r, NumberPlayScene* play) {
   const int n = play->digit();
@@ -204,7 +196,7 @@ bool playOne(Recorder& r) {
     if (!r.tap(play->startMarkers[size_t(k)].get())) return false;
   }
   return r.waitUntil([&] { return play->isFinished; }, "the end of play 1", 30) &&
-         r.wait(finaleTime(play->digit(), play->themeName));
+         r.wait(playtest::finaleSeconds(play->digit(), play->themeName));
 }
 
 template <class Play>
@@ -237,7 +229,7 @@ bool playDigit(Recorder& r, int pick) {
   if (start == 1 && !playOne(r)) return false;
   if (start <= 2) {
     if (!goTo(2, [] { return running<TouchActionNumberScene>() != nullptr; })) return false;
-    if (!playTraced<TouchActionNumberScene>(r, 2, finaleTime(n, theme))) return false;
+    if (!playTraced<TouchActionNumberScene>(r, 2, playtest::finaleSeconds(n, theme))) return false;
   }
   if (!goTo(3, [] { return running<DrawNumberScene>() != nullptr; })) return false;
   return playTraced<DrawNumberScene>(r, 3, 2);

@@ -12,6 +12,7 @@
 #include "digits/DrawNumberScene.h"
 #include "digits/MenuChooseNumberScene.h"
 #include "digits/TouchActionNumberScene.h"
+#include "playtest/Finale.h"
 #include "playtest/Playtest.h"
 #include "scene/Director.h"
 #include "storage/KeyValueStore.h"
@@ -45,16 +46,6 @@ T* running() {
 engine::Vec2 centre(const engine::Node* node) {
   engine::Rect box = node->worldBoundingBox();
   return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-}
-
-// The longest a finale can take, with room to spare: the flowers open half a second apart, the eggs a quarter.
-double finaleTime(int digit, const std::string& theme) {
-  if (theme == "flower") return 0.5 * DigitTheme::flowerCountOf(digit) + 6;
-  if (theme == "egg") {
-    auto eggs = DigitTheme::eggCountsOf(digit);
-    return 0.25 * (eggs[0] + eggs[1] + eggs[2]) + 6;
-  }
-  return 8;
 }
 
 struct Playthrough : testing::TestWithParam<Case> {
@@ -139,7 +130,7 @@ TEST_P(Playthrough, EveryStrokeByTouchAlone) {
     const auto& objects = c.theme == "egg" ? drawing->theme()->eggs : drawing->theme()->bananas;
     for (int i = 0; i < objects.total(); ++i) EXPECT_TRUE(appeared(objects.at(i))) << "play 1, object " << i;
   }
-  game->wait(finaleTime(n, c.theme));
+  game->wait(playtest::finaleSeconds(n, c.theme));
   EXPECT_TRUE(key(std::to_string(n) + "_GAME_PLAY_1"));
   ASSERT_TRUE(drawing->mode2Enabled);
 
@@ -153,7 +144,7 @@ TEST_P(Playthrough, EveryStrokeByTouchAlone) {
     const auto& objects = c.theme == "egg" ? trace2->theme()->eggs : trace2->theme()->bananas;
     for (int i = 0; i < objects.total(); ++i) EXPECT_TRUE(appeared(objects.at(i))) << "play 2, object " << i;
   }
-  game->wait(finaleTime(n, c.theme));
+  game->wait(playtest::finaleSeconds(n, c.theme));
   EXPECT_TRUE(key(std::to_string(n) + "_GAME_PLAY_2"));
   ASSERT_TRUE(trace2->mode3Enabled);
 
